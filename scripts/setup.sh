@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs everything the project needs on a fresh Debian 12 machine. Safe to run again.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+packages=(
+  build-essential cmake ninja-build pkg-config git curl ca-certificates
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev qt6-image-formats-plugins
+  qt6-httpserver-dev qt6-websockets-dev qt6-networkauth-dev qt6-l10n-tools
+  libgl-dev libegl-dev
+  qtkeychain-qt6-dev gnome-keyring dbus dbus-x11 libsecret-tools
+  libmpv-dev mpv ffmpeg
+  libuchardet-dev libxml2-dev
+  libprotobuf-dev protobuf-compiler
+  fonts-lato
+  xvfb xauth x11-utils imagemagick
+  clang libclang-rt-14-dev hyperfine
+)
+# The machine may bring its own Node.js; Debian's npm conflicts with it.
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+"$here/scripts/fetch-assets.sh"

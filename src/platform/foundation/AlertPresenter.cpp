@@ -1,0 +1,28 @@
+#include "platform/foundation/AlertPresenter.h"
+
+#include "platform/foundation/Log.h"
+
+namespace {
+AlertPresenter *g_presenter = nullptr;
+}
+
+AlertPresenter *AlertPresenter::current()
+{
+    return g_presenter;
+}
+
+void AlertPresenter::setCurrent(AlertPresenter *presenter)
+{
+    g_presenter = presenter;
+}
+
+void showAlert(const QString &title, const QString &message, AlertViewDelegate *delegate,
+               const QString &cancelButtonTitle, const QString &otherButtonTitle)
+{
+    if (!g_presenter) {
+        qCWarning(lcBrantell) << "alert (no presenter):" << title << message;
+        return;
+    }
+    g_presenter->present(AlertSpec{title, message, cancelButtonTitle, otherButtonTitle, 99},
+                         delegate);
+}

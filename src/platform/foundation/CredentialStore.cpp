@@ -1,0 +1,68 @@
+#include "platform/foundation/CredentialStore.h"
+
+#include "platform/foundation/Log.h"
+
+#include <qt6keychain/keychain.h>
+
+CredentialStore &CredentialStore::sharedStore()
+{
+    static CredentialStore store;
+    return store;
+}
+
+CredentialStore::CredentialStore(QObject *parent) : QObject(parent) {}
+
+QString CredentialStore::serviceName()
+{
+    return QStringLiteral("Brantell");
+}
+
+void CredentialStore::setPassword(const QString &key, const QString &value,
+                                  std::function<void(bool)> done)
+{
+    auto *job = new QKeychain::WritePasswordJob(serviceName(), this);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    job->setTextData(value);
+    connect(job, &QKeychain::Job::finished, this, [key, done](QKeychain::Job *j) {
+        const bool ok = j->error() == QKeychain::NoError;
+        if (!ok)
+            qCWarning(lcBrantell) << "credential store: could not store" << key << "-"
+                                  << j->errorString() << "- the value is not kept";
+        if (done)
+            done(ok);
+    });
+    job->start();
+}
+
+void CredentialStore::readPassword(const QString &key,
+                                   std::function<void(std::optional<QString>)> done)
+{
+    auto *job = new QKeychain::ReadPasswordJob(serviceName(), this);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    connect(job, &QKeychain::Job::finished, this, [key, done](QKeychain::Job *j) {
+        std::optional<QString> value;
+        if (j->error() == QKeychain::NoError)
+            value = static_cast<QKeychain::ReadPasswordJob *>(j)->textData();
+        else if (j->error() != QKeychain::EntryNotFound)
+            qCWarning(lcBrantell) << "credential store: could not read" << key << "-"
+                                  << j->errorString();
+        if (done)
+            done(value);
+    });
+    job->start();
+}
+
+void CredentialStore::removePassword(const QString &key, std::function<void(bool)> done)
+{
+    auto *job = new QKeychain::DeletePasswordJob(serviceName(), this);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    connect(job, &QKeychain::Job::finished, this, [done](QKeychain::Job *j) {
+        const bool ok = j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound;
+        if (done)
+            done(ok);
+    });
+    job->start();
+}
