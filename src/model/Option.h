@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+class Option {
+public:
+    QString mName;
+    QString mKeyword;
+};
