@@ -1,0 +1,57 @@
+#include "subtitle/SFMovieSubtitle.h"
+
+#include "subtitle/SFSubtitleParserService.h"
+
+SFMovieSubtitle::SFMovieSubtitle(const SFSubtitleTrackList &tracks, QObject *parent)
+    : QObject(parent), m_tracks(tracks)
+{
+}
+
+void SFMovieSubtitle::initWithContentURL(
+    const QUrl &url, const QString &languageHint, QObject *context,
+    std::function<void(std::unique_ptr<SFMovieSubtitle>)> done)
+{
+    SFSubtitleParserService::subtitleTracksFromContentURL(
+        url, languageHint, context, [done](const SFSubtitleTrackList &tracks) {
+            done(tracks.isEmpty() ? nullptr : std::make_unique<SFMovieSubtitle>(tracks));
+        });
+}
+
+void SFMovieSubtitle::addTracksFromContentURL(const QUrl &url, const QString &language,
+                                              std::function<void(int added)> done)
+{
+    SFSubtitleParserService::subtitleTracksFromContentURL(
+        url, language, this, [this, done](const SFSubtitleTrackList &tracks) {
+            addTracks(tracks);
+            if (done)
+                done(int(tracks.size()));
+        });
+}
+
+void SFMovieSubtitle::addTracks(const SFSubtitleTrackList &tracks)
+{
+    m_tracks.append(tracks);
+}
+
+void SFMovieSubtitle::setActiveTrackAtIndex(qsizetype index)
+{
+    if (index >= 0 && index < m_tracks.size())
+        m_activeTrack = m_tracks.at(index);
+}
+
+const SFFrameData *SFMovieSubtitle::renderDataOfFrameAtTime(double t) const
+{
+    const SFSubtitleTrack *track = activeTrack();
+    if (!track)
+        return nullptr;
+    const SFSubtitleFrame *frame = track->subtitleFrameForTimestamp(t);
+    return frame ? &frame->data() : nullptr;
+}
+
+QString SFMovieSubtitle::description() const
+{
+    QString text = QStringLiteral("SFMovieSubtitle: { number of track: %1,\n").arg(trackCount());
+    for (const auto &track : m_tracks)
+        text += track->description();
+    return text + QLatin1Char('}');
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "subtitle/SFSubtitleTrack.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+using SFSubtitleTrackList = QList<std::shared_ptr<SFSubtitleTrack>>;
+
+// A subtitle format: turns the decoded text of a file into tracks. An empty list means the text
+// held no usable subtitle.
+class SFSubtitleParser {
+public:
+    virtual ~SFSubtitleParser() = default;
+    virtual SFSubtitleTrackList tracksFromContentString(const QString &content,
+                                                        const QString &preferLanguage) = 0;
+};

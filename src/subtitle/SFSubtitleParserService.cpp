@@ -1,0 +1,247 @@
+#include "subtitle/SFSubtitleParserService.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/net/NetworkAccess.h"
+#include "subtitle/SFCharsetDecoder.h"
+#include "subtitle/SFSamiParser.h"
+#include "subtitle/SFSrtParser.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace {
+
+using Work = std::function<void(const QByteArray &bytes)>;
+
+// Runs `done` on the main thread, later, if the context still lives then.
+template<typename Result>
+void deliver(const QPointer<QObject> &context, const std::function<void(Result)> &done,
+             Result result)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [context, done, result = std::move(result)]() mutable {
+            if (context)
+                done(std::move(result));
+        },
+        Qt::QueuedConnection);
+}
+
+void logReadError(const QString &error)
+{
+    qCDebug(lcBrantell).noquote() << "erro" << (error.isEmpty() ? QStringLiteral("(null)")
+                                                                : Log::redact(error));
+}
+
+QByteArray readLocalFile(const QString &path)
+{
+    QFile file(path);
+    QString error;
+    QByteArray bytes;
+    if (!file.open(QIODevice::ReadOnly))
+        error = file.errorString();
+    else if (file.size() > SFSubtitleParserService::kMaximumFileSize)
+        error = QStringLiteral("file too large");
+    else
+        bytes = file.readAll();
+    logReadError(error);
+    return bytes;
+}
+
+void fetchHttp(const QUrl &url, QObject *context, const Work &work)
+{
+    QNetworkReply *reply = NetworkAccess::manager()->get(QNetworkRequest(url));
+    // A requester that goes away takes its download with it.
+    QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort,
+                     Qt::QueuedConnection);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received) {
+        if (received > SFSubtitleParserService::kMaximumFileSize)
+            reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, work] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        QString error;
+        if (reply->error() != QNetworkReply::NoError)
+            error = reply->errorString();
+        else if (status < 200 || status > 299)
+            error = QStringLiteral("HTTP status %1").arg(status);
+        logReadError(error);
+        const QByteArray bytes = error.isEmpty() ? reply->readAll() : QByteArray();
+        QThreadPool::globalInstance()->start([bytes, work] { work(bytes); });
+    });
+}
+
+// Reads the URL's bytes and hands them to `work` on a pool thread (empty when unreadable).
+void readInBackground(const QUrl &url, QObject *context, const Work &work)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        fetchHttp(url, context, work);
+    } else if (url.isLocalFile()) {
+        const QString path = url.toLocalFile();
+        QThreadPool::globalInstance()->start([path, work] { work(readLocalFile(path)); });
+    } else {
+        logReadError(QStringLiteral("unsupported URL"));
+        QThreadPool::globalInstance()->start([work] { work(QByteArray()); });
+    }
+}
+
+const char *hintEncoding(const QString &languageHint)
+{
+    if (languageHint == QLatin1String("ar"))
+        return "ISO-8859-6";
+    if (languageHint == QLatin1String("cs"))
+        return "ISO-8859-2";
+    // Other hints start with ASCII, which the UTF-8 attempt before has already covered.
+    return nullptr;
+}
+
+std::optional<SFSubtitleParserService::Content> decodeByteOrderMark(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        if (auto text = SFCharsetDecoder::decodeUtf8(QByteArrayView(bytes).sliced(3)))
+            return SFSubtitleParserService::Content{*text, QStringLiteral("UTF-8")};
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        if (auto text = SFCharsetDecoder::decode(bytes.sliced(2), "UTF-16LE"))
+            return SFSubtitleParserService::Content{*text, QStringLiteral("UTF-16LE")};
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        if (auto text = SFCharsetDecoder::decode(bytes.sliced(2), "UTF-16BE"))
+            return SFSubtitleParserService::Content{*text, QStringLiteral("UTF-16BE")};
+    }
+    return std::nullopt;
+}
+
+std::optional<SFSubtitleParserService::Content> decodeWith(const QByteArray &bytes,
+                                                           const char *encoding)
+{
+    if (auto text = SFCharsetDecoder::decode(bytes, encoding))
+        return SFSubtitleParserService::Content{*text, QString::fromLatin1(encoding)};
+    return std::nullopt;
+}
+
+std::optional<SFSubtitleParserService::Content> decodeDetected(const QByteArray &bytes)
+{
+    const QByteArray detected = SFCharsetDecoder::detect(bytes);
+    qCDebug(lcBrantell).noquote() << "Will encode subtitle with:" << detected;
+    if (detected.isEmpty())
+        return std::nullopt;
+    // uchardet names Korean EUC-KR or UHC; CP949 is the superset of both.
+    const bool korean = detected.compare("EUC-KR", Qt::CaseInsensitive) == 0
+        || detected.compare("UHC", Qt::CaseInsensitive) == 0;
+    const QByteArray encoding = korean ? QByteArray("CP949") : detected;
+    if (auto content = decodeWith(bytes, encoding.constData()))
+        return content;
+    // Charset names are case-insensitive; uchardet says "BIG5".
+    if (detected.compare("Big5", Qt::CaseInsensitive) == 0)
+        return decodeWith(SFSubtitleParserService::cleanBig5(bytes), encoding.constData());
+    return std::nullopt;
+}
+
+} // namespace
+
+void SFSubtitleParserService::subtitleTracksFromContentURL(const QUrl &url,
+                                                           const QString &languageHint,
+                                                           QObject *context, TracksHandler done)
+{
+    const QPointer<QObject> guard(context);
+    readInBackground(url, context, [guard, done, url, languageHint](const QByteArray &bytes) {
+        deliver(guard, done, tracksFromData(bytes, url, languageHint));
+    });
+}
+
+void SFSubtitleParserService::subtitleContentFromURL(const QUrl &url,
+                                                     const QString &languageHint,
+                                                     QObject *context, ContentHandler done)
+{
+    const QPointer<QObject> guard(context);
+    readInBackground(url, context, [guard, done, languageHint](const QByteArray &bytes) {
+        deliver(guard, done, decodeSubtitleData(bytes, languageHint));
+    });
+}
+
+std::unique_ptr<SFSubtitleParser> SFSubtitleParserService::createParserForURL(const QUrl &url)
+{
+    const QString path = url.path();
+    const QString fileName = path.sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QStringView extension = dot < 0 ? QStringView() : QStringView(fileName).sliced(dot + 1);
+    if (extension.compare(QLatin1String("srt"), Qt::CaseInsensitive) == 0)
+        return std::make_unique<SFSrtParser>();
+    if (extension.compare(QLatin1String("smi"), Qt::CaseInsensitive) == 0)
+        return std::make_unique<SFSamiParser>();
+    return nullptr;
+}
+
+std::optional<SFSubtitleParserService::Content>
+SFSubtitleParserService::decodeSubtitleData(const QByteArray &bytes, const QString &languageHint)
+{
+    if (bytes.isEmpty())
+        return std::nullopt;
+    if (auto content = decodeByteOrderMark(bytes))
+        return content;
+    // Legacy encodings such as CP949 accept most UTF-8 byte pairs, so valid UTF-8 goes first.
+    if (auto text = SFCharsetDecoder::decodeUtf8(bytes)) {
+        return Content{*text, SFCharsetDecoder::isAscii(bytes) ? QStringLiteral("US-ASCII")
+                                                               : QStringLiteral("UTF-8")};
+    }
+    if (const char *encoding = hintEncoding(languageHint)) {
+        if (auto content = decodeWith(bytes, encoding))
+            return content;
+    }
+    if (auto content = decodeWith(bytes, "CP949"))
+        return content;
+    if (auto content = decodeDetected(bytes))
+        return content;
+    qCDebug(lcBrantell) << "Failed to encode subtitle";
+    return std::nullopt;
+}
+
+SFSubtitleTrackList SFSubtitleParserService::tracksFromData(const QByteArray &bytes,
+                                                            const QUrl &url,
+                                                            const QString &languageHint)
+{
+    std::optional<Content> content = decodeSubtitleData(bytes, languageHint);
+    if (!content)
+        return {};
+    const std::unique_ptr<SFSubtitleParser> parser = createParserForURL(url);
+    if (!parser)
+        return {};
+    SFSubtitleTrackList tracks
+        = parser->tracksFromContentString(std::move(content->text).trimmed(), languageHint);
+    for (const auto &track : tracks)
+        track->buildLookupIndex();
+    return tracks;
+}
+
+QByteArray SFSubtitleParserService::cleanBig5(const QByteArray &bytes)
+{
+    if (bytes.isNull())
+        return QByteArray();
+    QByteArray out(bytes.size(), Qt::Uninitialized);
+    qsizetype n = 0;
+    bool expectTrail = false;
+    for (const char c : bytes) {
+        const uchar byte = uchar(c);
+        if (!expectTrail) {
+            if (byte > 128 && byte != 255) {
+                out[n] = char(byte);
+                expectTrail = true;
+            } else if (byte < 128) {
+                out[n++] = char(byte);
+            }
+        } else {
+            if ((byte >= 64 && byte <= 126) || (byte >= 161 && byte <= 254)) {
+                out[n + 1] = char(byte);
+                n += 2;
+            }
+            expectTrail = false;
+        }
+    }
+    out.truncate(n);
+    return out;
+}
