@@ -33,8 +33,8 @@ void deliver(const QPointer<QObject> &context, const std::function<void(Result)>
 
 void logReadError(const QString &error)
 {
-    qCDebug(lcBrantell).noquote() << "erro" << (error.isEmpty() ? QStringLiteral("(null)")
-                                                                : Log::redact(error));
+    if (!error.isEmpty())
+        qCDebug(lcBrantell).noquote() << "erro" << Log::redact(error);
 }
 
 QByteArray readLocalFile(const QString &path)
