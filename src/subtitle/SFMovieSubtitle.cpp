@@ -30,7 +30,10 @@ void SFMovieSubtitle::addTracksFromContentURL(const QUrl &url, const QString &la
 
 void SFMovieSubtitle::addTracks(const SFSubtitleTrackList &tracks)
 {
+    if (tracks.isEmpty())
+        return;
     m_tracks.append(tracks);
+    emit tracksChanged();
 }
 
 void SFMovieSubtitle::setActiveTrackAtIndex(qsizetype index)

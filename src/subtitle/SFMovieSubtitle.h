@@ -36,6 +36,9 @@ public:
 
     QString description() const;
 
+signals:
+    void tracksChanged();
+
 private:
     SFSubtitleTrackList m_tracks;
     std::weak_ptr<SFSubtitleTrack> m_activeTrack;
