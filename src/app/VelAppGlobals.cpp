@@ -1,0 +1,46 @@
+#include "app/VelAppGlobals.h"
+
+#include "app/ConfigurationFile.h"
+#include "app/VelConfigurationKeys.h"
+#include "model/RecipeTeaser.h"
+#include "platform/foundation/Bundle.h"
+
+#include <algorithm>
+
+VelAppGlobals &VelAppGlobals::sharedAppGlobals()
+{
+    static VelAppGlobals globals; // initialised once, a racing caller waits
+    return globals;
+}
+
+VelAppGlobals::VelAppGlobals()
+{
+    const Bundle &bundle = Bundle::mainBundle();
+    m_configDict = ConfigurationFile::load(bundle.resourcePath() + u'/'
+                                           + QLatin1String(VelConfigurationKey::ResourceName));
+    const QVariant displayName = bundle.objectForInfoDictionaryKey(QStringLiteral("CFBundleDisplayName"));
+    m_bundleName = displayName.isValid()
+                       ? displayName.toString()
+                       : bundle.objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
+    m_favoritesArray = std::make_shared<RecipeTeaserList>();
+    m_filtersArray = std::make_shared<VelFilterItemList>();
+    m_sessionID = QStringLiteral("");
+}
+
+void VelAppGlobals::resetAppGlobals()
+{
+    m_configDict.clear();
+    m_bundleName = QString();
+    m_favoritesArray.reset();
+    m_sessionID = QString();
+    m_filtersArray.reset();
+}
+
+bool VelAppGlobals::isFavorite(const QString &recipeID) const
+{
+    return m_favoritesArray
+           && std::any_of(m_favoritesArray->cbegin(), m_favoritesArray->cend(),
+                          [&recipeID](const RecipeTeaserPtr &favorite) {
+                              return favorite && favorite->mRecipeID == recipeID;
+                          });
+}
