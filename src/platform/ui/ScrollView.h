@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/ui/DelegatePtr.h"
+#include "platform/ui/View.h"
+
+#include <QScroller>
+
+class QTimer;
+class QVariantAnimation;
+class ScrollView;
+
+// Told about scrolling. A user drag reports: will-begin-dragging, did-scroll while moving,
+// did-end-dragging(willDecelerate) at the release, then, when it decelerates (momentum,
+// paging, bounce back), will-begin-decelerating and did-end-decelerating. A mouse-wheel burst
+// reports like a drag that is released and decelerates. Programmatic offsets only report
+// did-scroll (and did-end-scrolling-animation for an animated one).
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView *) {}
+    virtual void scrollViewWillBeginDragging(ScrollView *) {}
+    virtual void scrollViewDidEndDragging(ScrollView *, bool willDecelerate) { Q_UNUSED(willDecelerate) }
+    virtual void scrollViewWillBeginDecelerating(ScrollView *) {}
+    virtual void scrollViewDidEndDecelerating(ScrollView *) {}
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView *) {}
+};
+
+// A view whose subviews lie on a content plane of contentSize, shown from contentOffset.
+// Dragging with the mouse (with deceleration and bounce), the wheel, paging by the view's
+// size, programmatic offsets with or without animation.
+class ScrollView : public View {
+    Q_OBJECT
+public:
+    explicit ScrollView(const QRectF &frame = QRectF(), QWidget *parent = nullptr);
+    ~ScrollView() override;
+
+    void setDelegate(ScrollViewDelegate *delegate) { m_delegate = delegate; }
+    ScrollViewDelegate *delegate() const { return m_delegate.get(); }
+
+    QSizeF contentSize() const { return m_contentSize; }
+    void setContentSize(const QSizeF &size);
+    QPointF contentOffset() const { return m_offset; }
+    void setContentOffset(const QPointF &offset, bool animated = false);
+    QPointF presentationContentOffset() const { return m_presentedOffset; }
+    // Scrolls just enough to show `rect` (content coordinates), within the content.
+    void scrollRectToVisible(const QRectF &rect, bool animated);
+    QRectF visibleRect() const { return QRectF(m_presentedOffset, frame().size()); }
+
+    bool isPagingEnabled() const { return m_paging; }
+    void setPagingEnabled(bool paging);
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool enabled);
+    bool bounces() const { return m_bounces; }
+    void setBounces(bool bounces);
+    void setShowsHorizontalScrollIndicator(bool shows) { m_showsH = shows; }
+    void setShowsVerticalScrollIndicator(bool shows) { m_showsV = shows; }
+
+    bool isDragging() const { return m_dragging; }
+    bool isDecelerating() const { return m_decelerating; }
+
+    // The kinetic scroller that turns mouse drags into scrolling; tests feed it input.
+    QScroller *scroller() const;
+
+protected:
+    View *subviewContainer() override { return m_content; }
+    bool event(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void layoutSubviews() override;
+    // The drawn offset changed (every animation frame): lay out what became visible.
+    virtual void presentedOffsetChanged() {}
+    QPointF maxContentOffset() const;
+
+private:
+    void onScrollerStateChanged(QScroller::State state);
+    void setOffsetFromMotion(const QPointF &offset); // user or scroll animation: did-scroll
+    void applyPresentedOffset(const QPointF &offset);
+    void stopScrollAnimation();
+    void animateOffsetTo(const QPointF &target, int durationMs, bool asDeceleration);
+    void endWheelBurst();
+    bool ancestorScrollsVertically() const;
+    QPointF nearestPage(const QPointF &offset) const;
+    void updateIndicators();
+    void applyScrollerProperties();
+
+    DelegatePtr<ScrollViewDelegate> m_delegate;
+    View *m_content;
+    View *m_hIndicator;
+    View *m_vIndicator;
+    QTimer *m_indicatorTimer;
+    QTimer *m_wheelTimer;
+    QVariantAnimation *m_scrollAnimation = nullptr;
+    bool m_scrollAnimationIsDeceleration = false;
+    QSizeF m_contentSize;
+    QPointF m_offset;
+    QPointF m_presentedOffset;
+    QPointF m_wheelStart;
+    bool m_paging = false;
+    bool m_scrollEnabled = true;
+    bool m_bounces = true;
+    bool m_showsH = true;
+    bool m_showsV = true;
+    bool m_dragging = false;
+    bool m_decelerating = false;
+    bool m_wheelBurst = false;
+};
