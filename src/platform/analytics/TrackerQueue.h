@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/analytics/TrackerHit.h"
+
+#include <QList>
+#include <QString>
+
+// The tracker's hits in the order they were tracked, kept in a JSON-lines file so they outlive
+// the process. Bounded: beyond maxEntries the oldest hits go, and hits older than maxAge are
+// dropped whenever the queue is touched. A line that cannot be read (a write cut short by a
+// crash) is skipped, not fatal.
+class TrackerQueue {
+public:
+    TrackerQueue(const QString &filePath, int maxEntries, qint64 maxAgeSeconds);
+
+    void load(const QDateTime &now);
+    // Gives the hit the next sequence number and stores it.
+    void append(TrackerHit hit, const QDateTime &now);
+    void pruneExpired(const QDateTime &now);
+    QList<TrackerHit> oldest(int count) const;
+    // Removes every hit up to and including this sequence number (an acknowledged batch).
+    void removeThrough(qint64 sequence);
+
+    const QList<TrackerHit> &hits() const { return m_hits; }
+    QString filePath() const { return m_filePath; }
+
+private:
+    bool dropBeyondLimits(const QDateTime &now);
+    void appendLine(const TrackerHit &hit);
+    void rewrite();
+
+    QString m_filePath;
+    int m_maxEntries;
+    qint64 m_maxAgeSeconds;
+    QList<TrackerHit> m_hits;
+    qint64 m_nextSequence = 1;
+};
