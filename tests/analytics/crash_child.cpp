@@ -1,0 +1,43 @@
+// Installs the crash reporter on the directory given as first argument, then dies the way the
+// second argument says: "segv" (a write through a null pointer), "abort" or "fpe".
+#include "platform/analytics/CrashReporter.h"
+
+#include <QByteArray>
+#include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
+
+namespace {
+[[gnu::noinline]] void writeThroughNull()
+{
+    // The pointer itself is volatile, so the compiler cannot see the null and drop the store.
+    volatile int *volatile p = nullptr;
+    *p = 1;
+}
+
+[[gnu::noinline]] int divideByZero()
+{
+    // Both operands unknown to the compiler, so a real division instruction runs.
+    volatile int one = 1;
+    volatile int zero = 0;
+    return one / zero;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3)
+        return 2;
+    const rlimit noCore {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore); // a crash on purpose needs no core dump
+    CrashReporter reporter(QString::fromLocal8Bit(argv[1]));
+    reporter.installHandlers();
+    const QByteArray how = argv[2];
+    if (how == "segv")
+        writeThroughNull();
+    else if (how == "abort")
+        std::abort();
+    else if (how == "fpe")
+        return divideByZero();
+    return 3;
+}
