@@ -108,15 +108,34 @@ void ScrollView::setContentOffset(const QPointF &offset, bool animated)
         return;
     }
     stopScrollAnimation();
+    const QPointF jump = offset - m_offset;
     m_offset = offset;
-    // While the user scrolls, the scroller carries on from the new offset.
-    if (scroller()->state() != QScroller::Inactive)
-        scroller()->resendPrepareEvent();
+    carryScrollerAlong(jump);
     if (!Animation::animateProperty(this, "contentOffset", m_presentedOffset, offset,
                                     [this](const QVariant &v) { applyPresentedOffset(v.toPointF()); }))
         applyPresentedOffset(offset);
     if (m_delegate)
         m_delegate->scrollViewDidScroll(this);
+}
+
+void ScrollView::carryScrollerAlong(const QPointF &jump)
+{
+    QScroller *s = scroller();
+    const QScroller::State state = s->state();
+    if (state == QScroller::Inactive || jump.isNull())
+        return;
+    // While decelerating, keep the rest of the motion: same distance still to go, from the new
+    // place, in about the time it would have taken.
+    const QPointF remaining = s->finalPosition() - (m_offset - jump);
+    const QPointF ppm = s->pixelPerMeter();
+    const QPointF v = s->velocity();
+    const qreal speed = std::hypot(v.x() * ppm.x(), v.y() * ppm.y());
+    s->resendPrepareEvent(); // the scroller now starts from the new offset
+    if (state != QScroller::Scrolling)
+        return;
+    const qreal distance = std::hypot(remaining.x(), remaining.y());
+    const int ms = speed > 1 ? qBound(50, int(2000 * distance / speed), 3000) : 300;
+    s->scrollTo(m_offset + remaining, ms);
 }
 
 void ScrollView::setOffsetFromMotion(const QPointF &offset)

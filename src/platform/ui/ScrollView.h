@@ -72,7 +72,8 @@ protected:
 
 private:
     void onScrollerStateChanged(QScroller::State state);
-    void setOffsetFromMotion(const QPointF &offset); // user or scroll animation: did-scroll
+    void setOffsetFromMotion(const QPointF &offset);
+    void carryScrollerAlong(const QPointF &jump); // user or scroll animation: did-scroll
     void applyPresentedOffset(const QPointF &offset);
     void stopScrollAnimation();
     void animateOffsetTo(const QPointF &target, int durationMs, bool asDeceleration);
