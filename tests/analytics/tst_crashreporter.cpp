@@ -69,7 +69,7 @@ private slots:
         const LocalCollector::Request &request = collector.requests.first();
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.target, QByteArray("/crash/reports")); // the key is not in the URL
-        QCOMPARE(request.headers.value("x-crash-reporter-key"), kApiKey.toUtf8());
+        QCOMPARE(request.headers.value("x-api-key"), kApiKey.toUtf8());
         QCOMPARE(request.body, report);
         QCOMPARE(delivered.size(), 1);
         QVERIFY(reporter.pendingReports().isEmpty());

@@ -9,14 +9,14 @@
 // "<unix time>-<pid>.crash" in the report directory, after which the signal takes its default
 // course. The next start sends each pending report to the collector named by the deployment
 // setting SettingKey::CrashCollectorUrl (POST, text/plain, the API key in the
-// "X-Crash-Reporter-Key" header, never in the URL) and deletes it once the collector answered
+// "X-API-Key" header, never in the URL) and deletes it once the collector answered
 // 2xx. Reports wait for a later start while the collector is unreachable; only the newest
 // kMaxKeptReports are kept.
 class CrashReporter : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxKeptReports = 20;
-    static constexpr auto kApiKeyHeader = "X-Crash-Reporter-Key";
+    static constexpr auto kApiKeyHeader = "X-API-Key";
 
     // An empty directory means defaultReportDirectory().
     explicit CrashReporter(const QString &reportDirectory = {}, QObject *parent = nullptr);
