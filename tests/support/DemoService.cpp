@@ -153,15 +153,20 @@ bool DemoService::setStoreVersion(const QString &version)
 int DemoService::admin(const QByteArray &method, const QString &path, const QByteArray &jsonBody,
                        QByteArray *answerBody) const
 {
+    return rawRequest(method, "/__admin/" + path.toUtf8(), jsonBody, answerBody);
+}
+
+int DemoService::rawRequest(const QByteArray &method, const QByteArray &target,
+                            const QByteArray &body, QByteArray *answerBody) const
+{
     // A plain blocking exchange keeps the caller's event loop out of it.
     QTcpSocket socket;
     socket.connectToHost(m_baseUrl.host(), quint16(m_baseUrl.port()));
     if (!socket.waitForConnected(kAdminTimeoutMs))
         return 0;
-    socket.write(method + " /__admin/" + path.toUtf8() + " HTTP/1.1\r\nHost: "
-                 + m_baseUrl.authority().toLatin1() + "\r\nConnection: close\r\n"
-                 + "Content-Type: application/json\r\nContent-Length: "
-                 + QByteArray::number(jsonBody.size()) + "\r\n\r\n" + jsonBody);
+    socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: " + m_baseUrl.authority().toLatin1()
+                 + "\r\nConnection: close\r\nContent-Type: application/json\r\nContent-Length: "
+                 + QByteArray::number(body.size()) + "\r\n\r\n" + body);
     QByteArray answer;
     const QDeadlineTimer deadline(kAdminTimeoutMs);
     while (socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {

@@ -65,6 +65,10 @@ public:
     // One admin request under /__admin/; the status, or 0 when no answer came.
     int admin(const QByteArray &method, const QString &path, const QByteArray &jsonBody = {},
               QByteArray *answerBody = nullptr) const;
+    // One request written byte for byte (target as sent, e.g. "/media/../x", which an HTTP
+    // client would normalise); the status, or 0 when no answer came.
+    int rawRequest(const QByteArray &method, const QByteArray &target, const QByteArray &body = {},
+                   QByteArray *answerBody = nullptr) const;
 
 private:
     bool start(const QStringList &extraArguments, int timeoutMs);

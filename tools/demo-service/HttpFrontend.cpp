@@ -92,8 +92,7 @@ void HttpFrontend::applyFault(const Fault &fault, Reply &reply)
 void HttpFrontend::write(QTcpSocket *socket, const Request &request, const Reply &reply,
                          bool truncate)
 {
-    const bool close = truncate
-                       || request.header("connection").compare("close", Qt::CaseInsensitive) == 0;
+    const bool close = request.header("connection").compare("close", Qt::CaseInsensitive) == 0;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
                       + Reply::reasonPhrase(reply.status) + "\r\n";
     for (const auto &[name, value] : reply.headers)
@@ -105,6 +104,6 @@ void HttpFrontend::write(QTcpSocket *socket, const Request &request, const Reply
     socket->write(head);
     if (request.method != QLatin1String("HEAD"))
         socket->write(truncate ? reply.body.left(reply.body.size() / 2) : reply.body);
-    if (close)
+    if (close || truncate)
         socket->disconnectFromHost();
 }
