@@ -179,6 +179,12 @@ void ScrollView::setPagingEnabled(bool paging)
     m_paging = paging;
 }
 
+void ScrollView::setHorizontalSnap(qreal first, qreal interval)
+{
+    m_snapFirst = first;
+    m_snapInterval = qMax<qreal>(0, interval);
+}
+
 void ScrollView::setScrollEnabled(bool enabled)
 {
     m_scrollEnabled = enabled;
@@ -206,7 +212,10 @@ bool ScrollView::event(QEvent *event)
         se->setViewportSize(size);
         se->setContentPosRange(QRectF(0, 0, max.x(), max.y()));
         se->setContentPos(m_offset);
-        if (m_paging && size.width() > 0 && max.x() > 0)
+        m_pressPos = se->startPos();
+        if (m_snapInterval > 0)
+            scroller()->setSnapPositionsX(m_snapFirst, m_snapInterval);
+        else if (m_paging && size.width() > 0 && max.x() > 0)
             scroller()->setSnapPositionsX(0, size.width());
         else
             scroller()->setSnapPositionsX(QList<qreal>());
@@ -228,9 +237,12 @@ bool ScrollView::event(QEvent *event)
 void ScrollView::onScrollerStateChanged(QScroller::State state)
 {
     QPointer<ScrollView> self(this);
+    const QScroller::State previous = m_lastScrollerState;
+    m_lastScrollerState = state;
     switch (state) {
     case QScroller::Pressed:
         // A press stops a deceleration without reporting its end, like a finger would.
+        m_pressStoppedMotion = m_decelerating;
         m_decelerating = false;
         break;
     case QScroller::Dragging:
@@ -250,6 +262,10 @@ void ScrollView::onScrollerStateChanged(QScroller::State state)
             m_delegate->scrollViewWillBeginDecelerating(this);
         break;
     case QScroller::Inactive:
+        if (m_pressStoppedMotion)
+            QTimer::singleShot(0, this, [this] { m_pressStoppedMotion = false; });
+        if (previous == QScroller::Pressed && !m_pressStoppedMotion)
+            tappedWithoutDragging(m_pressPos);
         if (m_dragging) {
             m_dragging = false;
             if (m_delegate)
@@ -374,7 +390,10 @@ void ScrollView::endWheelBurst()
     m_wheelBurst = false;
     m_dragging = false;
     QPointF target = m_offset;
-    if (m_paging) {
+    if (m_snapInterval > 0) {
+        const qreal k = std::round((m_offset.x() - m_snapFirst) / m_snapInterval);
+        target.setX(m_snapFirst + k * m_snapInterval);
+    } else if (m_paging) {
         // Like a flick: a burst that moved at all goes on to the next page in its direction.
         const QPointF start = m_wheelStart;
         target = nearestPage(m_offset);

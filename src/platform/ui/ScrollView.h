@@ -48,6 +48,9 @@ public:
 
     bool isPagingEnabled() const { return m_paging; }
     void setPagingEnabled(bool paging);
+    // Horizontal resting places at first + k * interval (interval 0: none), like paging by a
+    // width other than the view's.
+    void setHorizontalSnap(qreal first, qreal interval);
     bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool enabled);
     bool bounces() const { return m_bounces; }
@@ -69,6 +72,10 @@ protected:
     // The drawn offset changed (every animation frame): lay out what became visible.
     virtual void presentedOffsetChanged() {}
     QPointF maxContentOffset() const;
+    // The current press stopped a deceleration (it is not a tap on the content).
+    bool pressStoppedMotion() const { return m_pressStoppedMotion; }
+    // A press on the content that was released without dragging (position in this view).
+    virtual void tappedWithoutDragging(const QPointF &) {}
 
 private:
     void onScrollerStateChanged(QScroller::State state);
@@ -95,6 +102,9 @@ private:
     QPointF m_offset;
     QPointF m_presentedOffset;
     QPointF m_wheelStart;
+    QPointF m_pressPos;
+    qreal m_snapFirst = 0;
+    qreal m_snapInterval = 0;
     bool m_paging = false;
     bool m_scrollEnabled = true;
     bool m_bounces = true;
@@ -103,4 +113,6 @@ private:
     bool m_dragging = false;
     bool m_decelerating = false;
     bool m_wheelBurst = false;
+    bool m_pressStoppedMotion = false;
+    QScroller::State m_lastScrollerState = QScroller::Inactive;
 };
