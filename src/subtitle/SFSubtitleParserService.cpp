@@ -15,7 +15,7 @@
 
 namespace {
 
-using Work = std::function<void(const QByteArray &bytes)>;
+using Work = std::function<void(QByteArray bytes)>;
 
 // Runs `done` on the main thread, later, if the context still lives then.
 template<typename Result>
@@ -71,8 +71,10 @@ void fetchHttp(const QUrl &url, QObject *context, const Work &work)
         else if (status < 200 || status > 299)
             error = QStringLiteral("HTTP status %1").arg(status);
         logReadError(error);
-        const QByteArray bytes = error.isEmpty() ? reply->readAll() : QByteArray();
-        QThreadPool::globalInstance()->start([bytes, work] { work(bytes); });
+        QThreadPool::globalInstance()->start(
+            [bytes = error.isEmpty() ? reply->readAll() : QByteArray(), work]() mutable {
+                work(std::move(bytes));
+            });
     });
 }
 
@@ -149,8 +151,8 @@ void SFSubtitleParserService::subtitleTracksFromContentURL(const QUrl &url,
                                                            QObject *context, TracksHandler done)
 {
     const QPointer<QObject> guard(context);
-    readInBackground(url, context, [guard, done, url, languageHint](const QByteArray &bytes) {
-        deliver(guard, done, tracksFromData(bytes, url, languageHint));
+    readInBackground(url, context, [guard, done, url, languageHint](QByteArray bytes) {
+        deliver(guard, done, tracksFromData(std::move(bytes), url, languageHint));
     });
 }
 
@@ -159,7 +161,7 @@ void SFSubtitleParserService::subtitleContentFromURL(const QUrl &url,
                                                      QObject *context, ContentHandler done)
 {
     const QPointer<QObject> guard(context);
-    readInBackground(url, context, [guard, done, languageHint](const QByteArray &bytes) {
+    readInBackground(url, context, [guard, done, languageHint](QByteArray bytes) {
         deliver(guard, done, decodeSubtitleData(bytes, languageHint));
     });
 }
@@ -201,11 +203,11 @@ SFSubtitleParserService::decodeSubtitleData(const QByteArray &bytes, const QStri
     return std::nullopt;
 }
 
-SFSubtitleTrackList SFSubtitleParserService::tracksFromData(const QByteArray &bytes,
-                                                            const QUrl &url,
+SFSubtitleTrackList SFSubtitleParserService::tracksFromData(QByteArray bytes, const QUrl &url,
                                                             const QString &languageHint)
 {
     std::optional<Content> content = decodeSubtitleData(bytes, languageHint);
+    bytes = QByteArray(); // a large file need not be held twice while it is parsed
     if (!content)
         return {};
     const std::unique_ptr<SFSubtitleParser> parser = createParserForURL(url);

@@ -41,7 +41,7 @@ public:
     static std::optional<Content> decodeSubtitleData(const QByteArray &bytes,
                                                      const QString &languageHint);
     // Decoding and parsing together, as the loader runs them off the main thread.
-    static SFSubtitleTrackList tracksFromData(const QByteArray &bytes, const QUrl &url,
+    static SFSubtitleTrackList tracksFromData(QByteArray bytes, const QUrl &url,
                                               const QString &languageHint);
 
     // Keeps only ASCII bytes and well-formed Big5 pairs.

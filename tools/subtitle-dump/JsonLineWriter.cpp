@@ -7,6 +7,11 @@ namespace {
 constexpr qsizetype kFlushSize = 1 << 20;
 }
 
+JsonLineWriter::JsonLineWriter(FILE *out) : m_out(out)
+{
+    m_buffer.reserve(kFlushSize + 4096);
+}
+
 JsonLineWriter &JsonLineWriter::beginObject()
 {
     m_buffer.append('{');
@@ -46,21 +51,30 @@ JsonLineWriter &JsonLineWriter::field(const char *name, const QString &value)
 {
     key(name);
     m_buffer.append('"');
-    static const char hex[] = "0123456789abcdef";
-    for (const char c : value.toUtf8()) {
+    const QByteArray utf8 = value.toUtf8();
+    const char *run = utf8.constData();
+    const char *const end = run + utf8.size();
+    // Plain bytes are copied in runs; only quotes, backslashes and control bytes are escaped.
+    for (const char *p = run; p != end; ++p) {
+        const uchar c = uchar(*p);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        m_buffer.append(run, p - run);
+        run = p + 1;
         switch (c) {
-        case '"': m_buffer.append("\\\""); break;
-        case '\\': m_buffer.append("\\\\"); break;
-        case '\n': m_buffer.append("\\n"); break;
-        case '\r': m_buffer.append("\\r"); break;
-        case '\t': m_buffer.append("\\t"); break;
-        default:
-            if (uchar(c) < 0x20)
-                m_buffer.append("\\u00").append(hex[uchar(c) >> 4]).append(hex[uchar(c) & 15]);
-            else
-                m_buffer.append(c);
+        case '"': m_buffer.append("\\\"", 2); break;
+        case '\\': m_buffer.append("\\\\", 2); break;
+        case '\n': m_buffer.append("\\n", 2); break;
+        case '\r': m_buffer.append("\\r", 2); break;
+        case '\t': m_buffer.append("\\t", 2); break;
+        default: {
+            static const char hex[] = "0123456789abcdef";
+            const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+            m_buffer.append(escaped, sizeof escaped);
+        }
         }
     }
+    m_buffer.append(run, end - run);
     m_buffer.append('"');
     return *this;
 }
@@ -77,5 +91,5 @@ void JsonLineWriter::flush()
     if (!m_buffer.isEmpty())
         std::fwrite(m_buffer.constData(), 1, size_t(m_buffer.size()), m_out);
     std::fflush(m_out);
-    m_buffer.clear();
+    m_buffer.resize(0); // keeps the capacity
 }

@@ -8,7 +8,7 @@
 // thousand frames must not cost a system call per line.
 class JsonLineWriter {
 public:
-    explicit JsonLineWriter(FILE *out) : m_out(out) {}
+    explicit JsonLineWriter(FILE *out);
     ~JsonLineWriter() { flush(); }
 
     JsonLineWriter &beginObject();
