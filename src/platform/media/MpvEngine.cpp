@@ -1,0 +1,156 @@
+#include "platform/media/MpvEngine.h"
+
+#include "platform/foundation/Log.h"
+
+#include <QCoreApplication>
+
+#include <vector>
+
+namespace {
+
+// Embedding set-up: our own render context draws the video, no user configuration, scripts,
+// key bindings or site extractors, a null audio output when no device is there, and an end
+// of file that unloads the item so its end reason is mpv's own.
+const MpvEngine::Options kEmbedding = {
+    {"config", "no"},
+    {"terminal", "no"},
+    {"idle", "yes"},
+    {"vo", "libmpv"},
+    {"hwdec", "no"},
+    {"ytdl", "no"},
+    {"osc", "no"},
+    {"load-scripts", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"audio-fallback-to-null", "yes"},
+    {"network-timeout", "15"},
+    {"keep-open", "no"},
+};
+
+mpv_node stringNode(const QByteArray &text)
+{
+    mpv_node node{};
+    node.format = MPV_FORMAT_STRING;
+    node.u.string = const_cast<char *>(text.constData());
+    return node;
+}
+
+} // namespace
+
+MpvEngine::MpvEngine(const Options &options, QObject *parent)
+    : QObject(parent)
+{
+    m_mpv = mpv_create();
+    if (!m_mpv) {
+        qCWarning(lcBrantell) << "mpv: cannot create a player core";
+        return;
+    }
+    const QByteArray client = QCoreApplication::applicationName().toUtf8();
+    if (!client.isEmpty())
+        mpv_set_option_string(m_mpv, "audio-client-name", client.constData());
+    for (const auto &[name, value] : kEmbedding + options) {
+        if (mpv_set_option_string(m_mpv, name.constData(), value.constData()) < 0)
+            qCWarning(lcBrantell) << "mpv: option not accepted:" << name;
+    }
+    if (mpv_initialize(m_mpv) < 0) {
+        qCWarning(lcBrantell) << "mpv: the player core did not start";
+        mpv_terminate_destroy(m_mpv);
+        m_mpv = nullptr;
+        return;
+    }
+    mpv_request_log_messages(m_mpv, "error");
+    mpv_set_wakeup_callback(m_mpv, &MpvEngine::wakeUp, this);
+}
+
+MpvEngine::~MpvEngine()
+{
+    if (!m_mpv)
+        return;
+    // No wake-up can be running or start after this returns.
+    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    mpv_terminate_destroy(m_mpv);
+}
+
+void MpvEngine::wakeUp(void *engine)
+{
+    auto *self = static_cast<MpvEngine *>(engine);
+    if (!self->m_announcePosted.exchange(true))
+        QMetaObject::invokeMethod(self, &MpvEngine::announceEvents, Qt::QueuedConnection);
+}
+
+void MpvEngine::announceEvents()
+{
+    m_announcePosted = false;
+    emit eventsPending();
+}
+
+const mpv_event *MpvEngine::nextEvent()
+{
+    if (!m_mpv)
+        return nullptr;
+    const mpv_event *event = mpv_wait_event(m_mpv, 0);
+    return event->event_id == MPV_EVENT_NONE ? nullptr : event;
+}
+
+bool MpvEngine::command(const Options &namedArguments, quint64 token)
+{
+    if (!m_mpv)
+        return false;
+    std::vector<mpv_node> values;
+    std::vector<char *> keys;
+    values.reserve(namedArguments.size());
+    keys.reserve(namedArguments.size());
+    for (const auto &[key, value] : namedArguments) {
+        keys.push_back(const_cast<char *>(key.constData()));
+        values.push_back(stringNode(value));
+    }
+    mpv_node_list list{int(values.size()), values.data(), keys.data()};
+    mpv_node map{};
+    map.format = MPV_FORMAT_NODE_MAP;
+    map.u.list = &list;
+    if (mpv_command_node_async(m_mpv, token, &map) < 0) {
+        qCWarning(lcBrantell) << "mpv: command not accepted:" << namedArguments.value(0).second;
+        return false;
+    }
+    return true;
+}
+
+void MpvEngine::setProperty(const char *name, const QVariant &value)
+{
+    if (!m_mpv)
+        return;
+    int result = 0;
+    switch (value.typeId()) {
+    case QMetaType::Bool: {
+        int flag = value.toBool() ? 1 : 0;
+        result = mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
+        break;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        double number = value.toDouble();
+        result = mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_DOUBLE, &number);
+        break;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        const char *data = text.constData();
+        result = mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_STRING, &data);
+        break;
+    }
+    }
+    if (result < 0)
+        qCWarning(lcBrantell) << "mpv: cannot set" << name << mpv_error_string(result);
+}
+
+void MpvEngine::requestProperty(const char *name, mpv_format format)
+{
+    if (m_mpv)
+        mpv_get_property_async(m_mpv, 0, name, format);
+}
+
+void MpvEngine::observe(const char *name, mpv_format format, quint64 id)
+{
+    if (m_mpv)
+        mpv_observe_property(m_mpv, id, name, format);
+}

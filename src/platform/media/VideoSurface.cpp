@@ -1,0 +1,104 @@
+#include "platform/media/VideoSurface.h"
+
+#include "platform/media/OpenGLVideoWidget.h"
+#include "platform/media/SoftwareVideoWidget.h"
+
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QPalette>
+
+#include <chrono>
+
+VideoSurface::VideoSurface(mpv_handle *mpv, Backend backend, QWidget *parent)
+    : QWidget(parent)
+    , m_mpv(mpv)
+    , m_backend(backend)
+{
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    useBackend(backend);
+}
+
+VideoSurface::~VideoSurface()
+{
+    release();
+}
+
+VideoSurface::Backend VideoSurface::preferredBackend()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return Backend::Software;
+    QOpenGLContext probe;
+    return probe.create() ? Backend::OpenGL : Backend::Software;
+}
+
+void VideoSurface::useBackend(Backend backend)
+{
+    if (m_renderer)
+        m_renderer->deleteLater();
+    m_backend = backend;
+    if (backend == Backend::OpenGL) {
+        auto *widget = new OpenGLVideoWidget(m_mpv, this);
+        connect(widget, &OpenGLVideoWidget::renderingUnavailable, this,
+                [this] { useBackend(Backend::Software); }, Qt::QueuedConnection);
+        m_context = widget->renderContext();
+        m_renderer = widget;
+    } else {
+        auto *widget = new SoftwareVideoWidget(m_mpv, this);
+        m_context = widget->renderContext();
+        m_renderer = widget;
+    }
+    connect(m_context, &RenderContext::created, this, &VideoSurface::ready);
+    connect(m_context, &RenderContext::frameAvailable, this, &VideoSurface::onFrameAvailable);
+    connect(m_context, &RenderContext::frameDrawn, this, &VideoSurface::onFrameDrawn);
+    m_renderer->setGeometry(rect());
+    m_renderer->show();
+    if (m_context->isValid())
+        QMetaObject::invokeMethod(this, &VideoSurface::ready, Qt::QueuedConnection);
+}
+
+bool VideoSurface::isReady() const
+{
+    return m_renderer && m_context->isValid();
+}
+
+void VideoSurface::watchForFirstFrame()
+{
+    m_watchReady = true;
+    m_watchDrawn = true;
+}
+
+void VideoSurface::release()
+{
+    if (auto *gl = qobject_cast<OpenGLVideoWidget *>(m_renderer.data()))
+        gl->release();
+    else if (m_renderer)
+        m_context->release();
+}
+
+void VideoSurface::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_renderer)
+        m_renderer->setGeometry(rect());
+}
+
+void VideoSurface::onFrameAvailable()
+{
+    if (!m_watchReady)
+        return;
+    m_watchReady = false;
+    emit firstFrameReady();
+}
+
+void VideoSurface::onFrameDrawn()
+{
+    if (!m_watchDrawn)
+        return;
+    m_watchDrawn = false;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    emit firstFrameDrawn(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <mpv/client.h>
+
+class RenderContext;
+
+// The widget that shows a movie player's video. It draws with OpenGL when the platform offers
+// it and with mpv's software renderer otherwise (the offscreen platform, or when OpenGL turns
+// out to be unusable), and says when the first frame of a new item is ready and drawn.
+class VideoSurface : public QWidget {
+    Q_OBJECT
+public:
+    enum class Backend { OpenGL, Software };
+    Q_ENUM(Backend)
+
+    // The surface draws for `mpv` until release(); it must be released before that core goes.
+    VideoSurface(mpv_handle *mpv, Backend backend, QWidget *parent = nullptr);
+    ~VideoSurface() override;
+
+    // OpenGL unless the platform plug-in has no OpenGL or a probe context cannot be made.
+    static Backend preferredBackend();
+
+    Backend backend() const { return m_backend; }
+    // True while mpv has somewhere to draw; a file loaded before that plays without video.
+    bool isReady() const;
+    // Arms firstFrameReady() and firstFrameDrawn() for the next new frame.
+    void watchForFirstFrame();
+    void release();
+
+signals:
+    // A render context was (re)created.
+    void ready();
+    void firstFrameReady();
+    // steadyClockNs: std::chrono::steady_clock time of the draw, in nanoseconds.
+    void firstFrameDrawn(qint64 steadyClockNs);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void useBackend(Backend backend);
+    void onFrameAvailable();
+    void onFrameDrawn();
+
+    mpv_handle *m_mpv;
+    Backend m_backend;
+    QPointer<QWidget> m_renderer;
+    RenderContext *m_context = nullptr;
+    bool m_watchReady = false;
+    bool m_watchDrawn = false;
+};
