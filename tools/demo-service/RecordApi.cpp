@@ -54,17 +54,22 @@ std::optional<Reply> RecordApi::check(const Request &request,
     return ApiParams::check(request, m_keys.accessToken, names);
 }
 
-std::optional<QString> RecordApi::sessionUser(const Request &request, Reply *failure) const
+std::optional<Reply> RecordApi::checkSession(const Request &request,
+                                             std::initializer_list<const char *> names,
+                                             QString *user) const
 {
-    const auto user = m_sessions.userOf(request.param(QStringLiteral("session-id")));
-    if (!user) {
-        const QJsonObject data{{QStringLiteral("code"), QStringLiteral("401")},
-                               {QStringLiteral("description"), QStringLiteral("Invalid or expired session")}};
-        *failure = Reply::json({{QStringLiteral("status"), QStringLiteral("fail")},
-                                {QStringLiteral("data"), data},
-                                {QStringLiteral("results"), QJsonArray()}});
+    if (auto problem = check(request, names))
+        return problem;
+    const auto owner = m_sessions.userOf(request.param(QStringLiteral("session-id")));
+    if (owner) {
+        *user = *owner;
+        return std::nullopt;
     }
-    return user;
+    const QJsonObject data{{QStringLiteral("code"), QStringLiteral("401")},
+                           {QStringLiteral("description"), QStringLiteral("Invalid or expired session")}};
+    return Reply::json({{QStringLiteral("status"), QStringLiteral("fail")},
+                        {QStringLiteral("data"), data},
+                        {QStringLiteral("results"), QJsonArray()}});
 }
 
 Reply RecordApi::channelList(const Request &request) const
@@ -95,42 +100,33 @@ Reply RecordApi::recipeInfo(const Request &request) const
 
 Reply RecordApi::addFavorite(const Request &request)
 {
-    if (auto problem = check(request, {"appId", "siteId", "auth-token", "session-id", "videoId"}))
+    QString user;
+    if (auto problem = checkSession(request, {"appId", "siteId", "auth-token", "session-id", "videoId"}, &user))
         return *problem;
-    Reply failure;
-    const auto user = sessionUser(request, &failure);
-    if (!user)
-        return failure;
     const QString videoId = request.param(QStringLiteral("videoId"));
     if (!m_catalog.teaserByNodeId(videoId))
         return Reply::fail(200, QStringLiteral("No such video"), QStringLiteral("404"));
-    m_sessions.addFavorite(*user, videoId);
+    m_sessions.addFavorite(user, videoId);
     return Reply::json(ok());
 }
 
 Reply RecordApi::removeFavorite(const Request &request)
 {
-    if (auto problem = check(request, {"appId", "siteId", "auth-token", "session-id", "videoId"}))
+    QString user;
+    if (auto problem = checkSession(request, {"appId", "siteId", "auth-token", "session-id", "videoId"}, &user))
         return *problem;
-    Reply failure;
-    const auto user = sessionUser(request, &failure);
-    if (!user)
-        return failure;
-    if (!m_sessions.removeFavorite(*user, request.param(QStringLiteral("videoId"))))
+    if (!m_sessions.removeFavorite(user, request.param(QStringLiteral("videoId"))))
         return Reply::fail(200, QStringLiteral("Not a favorite"), QStringLiteral("404"));
     return Reply::json(ok());
 }
 
 Reply RecordApi::favorites(const Request &request) const
 {
-    if (auto problem = check(request, {"appId", "siteId", "auth-token", "version", "session-id"}))
+    QString user;
+    if (auto problem = checkSession(request, {"appId", "siteId", "auth-token", "version", "session-id"}, &user))
         return *problem;
-    Reply failure;
-    const auto user = sessionUser(request, &failure);
-    if (!user)
-        return failure;
     std::vector<const CatalogTeaser *> teasers;
-    for (const QString &videoId : m_sessions.favorites(*user)) {
+    for (const QString &videoId : m_sessions.favorites(user)) {
         if (const CatalogTeaser *teaser = m_catalog.teaserByNodeId(videoId))
             teasers.push_back(teaser);
     }

@@ -36,8 +36,9 @@ private:
 
     std::optional<Reply> check(const Request &request,
                                std::initializer_list<const char *> names) const;
-    // The session's user, or the failure answer for an unknown session.
-    std::optional<QString> sessionUser(const Request &request, Reply *failure) const;
+    // check(), then the "session-id": the problem answer, or nothing and the user in *user.
+    std::optional<Reply> checkSession(const Request &request,
+                                      std::initializer_list<const char *> names, QString *user) const;
 
     const Catalog &m_catalog;
     SessionStore &m_sessions;
