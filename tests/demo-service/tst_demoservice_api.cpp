@@ -5,7 +5,9 @@
 
 #include "platform/foundation/Settings.h"
 
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -13,6 +15,12 @@
 
 namespace {
 const QString kDevice = QStringLiteral("D3B07384-D113-4EC6-A4C3-1A2B3C4D5E6F");
+
+bool writeFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
 } // namespace
 
 class TestDemoServiceApi : public QObject {
@@ -37,6 +45,9 @@ private slots:
     void contentSearchCountsStartIndexInPages();
     void filterCategoriesAnswerTheConfiguredFormat();
     void launchMessageAndStoreVersionFollowTheAdminApi();
+    void anotherCatalogueIsServed();
+    void brokenCatalogueKeepsTheServiceFromStarting_data();
+    void brokenCatalogueKeepsTheServiceFromStarting();
 
 private:
     QString fixed() const;
@@ -404,6 +415,59 @@ void TestDemoServiceApi::launchMessageAndStoreVersionFollowTheAdminApi()
     QCOMPARE(lookup.value(QLatin1String("results")).toArray().at(0).toObject().value(QLatin1String("version")).toString(),
              QStringLiteral("2.5"));
     QCOMPARE(fetch(m_net, m_service->url(QStringLiteral("/lookup?id=123456789"))).json().value(QLatin1String("resultCount")).toInt(), 0);
+}
+
+void TestDemoServiceApi::anotherCatalogueIsServed()
+{
+    QTemporaryDir catalogue;
+    QVERIFY(writeFile(catalogue.filePath(QStringLiteral("channels.json")), R"({"channels": [
+        {"id": "c", "name": "Only", "subcategories": [
+          {"id": "s", "name": "Row", "teasers": [{"id": "77", "title": "Müsli", "video_url": "/media/clip3.mp4"}],
+           "generate": {"count": 21, "titles": ["bread"]}}]}]})"));
+    QVERIFY(writeFile(catalogue.filePath(QStringLiteral("service.json")),
+                      R"({"asciiJson": false, "keys": {"accessToken": 1234567, "storeAppId": "123456789"}})"));
+    DemoService service({QStringLiteral("--catalog"), catalogue.path()});
+    QVERIFY2(service.isRunning(), qPrintable(service.errorString()));
+    QCOMPARE(service.setting(SettingKey::AccessToken), QStringLiteral("1234567"));
+    QCOMPARE(service.setting(SettingKey::StoreAppId), QStringLiteral("123456789"));
+
+    const Answer channels = fetch(m_net, service.url(QStringLiteral("/index.php?appId=4&siteId=46&auth-token=1234567&version=sv3.0&deviceId=D")));
+    const QJsonArray list = channels.json().value(QLatin1String("channels")).toArray();
+    QCOMPARE(list.size(), 1);
+    const Answer rows = fetch(m_net, QUrl(list.at(0).toObject().value(QLatin1String("url")).toString()));
+    const QString row = rows.json().value(QLatin1String("channels")).toArray().at(0).toObject().value(QLatin1String("url")).toString();
+    const Answer first = fetch(m_net, QUrl(row + QStringLiteral("&start-index=0&max-results=20")));
+    const Answer second = fetch(m_net, QUrl(row + QStringLiteral("&start-index=1&max-results=20")));
+    QVERIFY(first.body.contains("Müsli")); // raw UTF-8 when asked for
+    const QJsonObject explicitTeaser = first.json().value(QLatin1String("results")).toArray().at(0).toObject();
+    QCOMPARE(explicitTeaser.value(QLatin1String("id")).toString(), QStringLiteral("77"));
+    QCOMPARE(explicitTeaser.value(QLatin1String("node_id")).toString(), QStringLiteral("400077"));
+    QCOMPARE(explicitTeaser.value(QLatin1String("video_url")).toString(), service.baseUrl().toString() + QStringLiteral("/media/clip3.mp4"));
+    QCOMPARE(first.json().value(QLatin1String("results")).toArray().at(1).toObject().value(QLatin1String("title")).toString(),
+             QStringLiteral("bread"));
+    QCOMPARE(second.json().value(QLatin1String("results")).toArray().size(), 2);
+    QCOMPARE(second.json().value(QLatin1String("count")).toInt(), 22);
+}
+
+void TestDemoServiceApi::brokenCatalogueKeepsTheServiceFromStarting_data()
+{
+    QTest::addColumn<QByteArray>("channels"); // empty: no channels.json
+    QTest::newRow("no channels.json") << QByteArray();
+    QTest::newRow("not JSON") << QByteArray("{\"channels\": [");
+    QTest::newRow("no channels") << QByteArray(R"({"channels": []})");
+    QTest::newRow("two channels with one id") << QByteArray(R"({"channels": [{"id": "a"}, {"id": "a"}]})");
+    QTest::newRow("subcategory without id") << QByteArray(R"({"channels": [{"id": "a", "subcategories": [{"name": "x"}]}]})");
+}
+
+void TestDemoServiceApi::brokenCatalogueKeepsTheServiceFromStarting()
+{
+    QFETCH(QByteArray, channels);
+    QTemporaryDir catalogue;
+    if (!channels.isEmpty())
+        QVERIFY(writeFile(catalogue.filePath(QStringLiteral("channels.json")), channels));
+    DemoService service({QStringLiteral("--catalog"), catalogue.path()});
+    QVERIFY(!service.isRunning());
+    QVERIFY(service.errorString().contains(QLatin1String("exited")));
 }
 
 QTEST_GUILESS_MAIN(TestDemoServiceApi)

@@ -89,21 +89,33 @@ bool Catalog::loadChannels(const QJsonObject &root, QString *error)
         return false;
     }
     for (const QJsonValue &value : channels) {
-        const QJsonObject definition = value.toObject();
-        CatalogChannel channel;
-        channel.id = definition.value(QLatin1String("id")).toString();
-        channel.name = definition.value(QLatin1String("name")).toString();
-        if (channel.id.isEmpty() || this->channel(channel.id)) {
-            *error = QStringLiteral("channels.json: a channel without a unique \"id\"");
+        if (!addChannel(value.toObject(), error))
+            return false;
+    }
+    return true;
+}
+
+bool Catalog::addChannel(const QJsonObject &definition, QString *error)
+{
+    CatalogChannel channel;
+    channel.id = definition.value(QLatin1String("id")).toString();
+    channel.name = definition.value(QLatin1String("name")).toString();
+    if (channel.id.isEmpty() || this->channel(channel.id)) {
+        *error = QStringLiteral("channels.json: a channel without a unique \"id\"");
+        return false;
+    }
+    for (const QJsonValue &sub : definition.value(QLatin1String("subcategories")).toArray()) {
+        CatalogSubcategory subcategory;
+        addSubcategory(sub.toObject(), subcategory);
+        const bool known = std::any_of(channel.subcategories.cbegin(), channel.subcategories.cend(),
+                                       [&](const CatalogSubcategory &other) { return other.id == subcategory.id; });
+        if (subcategory.id.isEmpty() || known) {
+            *error = QStringLiteral("channels.json: a subcategory of %1 without a unique \"id\"").arg(channel.id);
             return false;
         }
-        for (const QJsonValue &sub : definition.value(QLatin1String("subcategories")).toArray()) {
-            CatalogSubcategory subcategory;
-            addSubcategory(sub.toObject(), subcategory);
-            channel.subcategories.push_back(std::move(subcategory));
-        }
-        m_channels.push_back(std::move(channel));
+        channel.subcategories.push_back(std::move(subcategory));
     }
+    m_channels.push_back(std::move(channel));
     return true;
 }
 
@@ -111,12 +123,13 @@ void Catalog::addSubcategory(const QJsonObject &definition, CatalogSubcategory &
 {
     subcategory.id = definition.value(QLatin1String("id")).toString();
     subcategory.name = definition.value(QLatin1String("name")).toString();
+    // Explicit and generated teasers are numbered apart, so the titles keep their order.
     int position = 1;
     for (const QJsonValue &teaser : definition.value(QLatin1String("teasers")).toArray())
         addTeaser(teaser.toObject(), definition, position++, subcategory);
     const int count = definition.value(QLatin1String("generate")).toObject().value(QLatin1String("count")).toInt();
-    for (int generated = 0; generated < count; ++generated)
-        addTeaser({}, definition, position++, subcategory);
+    for (int generated = 1; generated <= count; ++generated)
+        addTeaser({}, definition, generated, subcategory);
 }
 
 void Catalog::addTeaser(const QJsonObject &definition, const QJsonObject &subcategory, int position,

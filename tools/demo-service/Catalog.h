@@ -56,6 +56,7 @@ public:
 
 private:
     bool loadChannels(const QJsonObject &root, QString *error);
+    bool addChannel(const QJsonObject &definition, QString *error);
     void addSubcategory(const QJsonObject &definition, CatalogSubcategory &subcategory);
     void addTeaser(const QJsonObject &definition, const QJsonObject &subcategory, int position,
                    CatalogSubcategory &target);

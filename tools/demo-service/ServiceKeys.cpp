@@ -22,7 +22,8 @@ QString randomHex(int count)
 
 QString fixedOr(const QJsonObject &fixed, const char *key, const QString &fallback)
 {
-    const QString value = fixed.value(QLatin1String(key)).toString();
+    const QJsonValue given = fixed.value(QLatin1String(key));
+    const QString value = given.isDouble() ? QString::number(qint64(given.toDouble())) : given.toString();
     return value.isEmpty() ? fallback : value;
 }
 } // namespace
