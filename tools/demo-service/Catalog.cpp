@@ -42,14 +42,14 @@ QStringList toStringList(const QJsonValue &value)
     return list;
 }
 
-QString pick(const QJsonArray &choices, int position, const QString &fallback)
+// The choice for a 1-based position, cycling; numbered rounds tell repeated titles apart.
+QString pick(const QJsonArray &choices, int position, const QString &fallback, bool numberRounds)
 {
     if (choices.isEmpty())
         return fallback;
-    const int index = (position - 1) % choices.size();
+    const QString choice = choices.at((position - 1) % choices.size()).toString();
     const int round = (position - 1) / choices.size();
-    const QString choice = choices.at(index).toString();
-    return round == 0 ? choice : QStringLiteral("%1 %2").arg(choice).arg(round + 1);
+    return round == 0 || !numberRounds ? choice : QStringLiteral("%1 %2").arg(choice).arg(round + 1);
 }
 
 void removeKeys(QJsonObject &object, const QJsonValue &keys)
@@ -181,10 +181,10 @@ QJsonObject Catalog::defaultFields(const QString &id, const QJsonObject &subcate
     return {
         {QStringLiteral("id"), id},
         {QStringLiteral("title"), pick(generate.value(QLatin1String("titles")).toArray(), position,
-                                       QStringLiteral("%1 %2").arg(name).arg(position))},
+                                       QStringLiteral("%1 %2").arg(name).arg(position), true)},
         {QStringLiteral("type"), generate.value(QLatin1String("type")).toString(QStringLiteral("recipe"))},
         {QStringLiteral("author"), pick(generate.value(QLatin1String("authors")).toArray(), position,
-                                        QStringLiteral("brantell kitchen"))},
+                                        QStringLiteral("brantell kitchen"), false)},
         {QStringLiteral("url"), QStringLiteral("/recipes/%1").arg(id)},
         {QStringLiteral("like_count"), (number * 37) % 997},
         {QStringLiteral("main_picture"), QStringLiteral("/pictures/recipe-%1-320x180.jpg").arg(id)},
