@@ -2,17 +2,17 @@
 
 #include "platform/foundation/Log.h"
 #include "subtitle/SFMovieSubtitle.h"
-#include "subtitle/SFSubtitleClock.h"
 #include "subtitle/SFSubtitleView.h"
 
-#include <QEvent>
 #include <QTimer>
 #include <cmath>
 
 SFSubtitleController::SFSubtitleController(const QUrl &url, const QString &language,
                                            SFSubtitleClock *clock, QObject *parent)
-    : QObject(parent), m_outputView(new SFSubtitleView(QRect(0, 0, 1, 1)))
+    : QObject(parent), m_outputView(new SFSubtitleView(QRectF(0, 0, 1, 1)))
 {
+    m_outputView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    m_outputView->setUserInteractionEnabled(false);
     addSubtitleFromContentURL(url, language);
     setClock(clock);
     setShowSubtitle(false);
@@ -64,28 +64,13 @@ void SFSubtitleController::finishLoad(int addedTracks)
     loadNext();
 }
 
-void SFSubtitleController::setOutputViewContainer(QWidget *container)
+void SFSubtitleController::setOutputViewContainer(View *container)
 {
-    if (m_outputViewContainer)
-        m_outputViewContainer->removeEventFilter(this);
     m_outputViewContainer = container;
-    if (!container)
-        return;
-    container->installEventFilter(this); // the output view resizes with its container
-    if (m_outputView && m_outputView->parentWidget() != container) {
-        m_outputView->setParent(container);
-        m_outputView->setGeometry(container->rect());
+    if (container && m_outputView && m_outputView->superview() != container) {
+        m_outputView->setFrame(container->bounds());
+        container->addSubview(m_outputView);
     }
-    applyVisibility();
-}
-
-bool SFSubtitleController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_outputViewContainer && event->type() == QEvent::Resize && m_outputView
-        && m_outputView->parentWidget() == watched) {
-        m_outputView->setGeometry(m_outputViewContainer->rect());
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void SFSubtitleController::start()
@@ -125,14 +110,8 @@ void SFSubtitleController::refreshOutputByTimer(QTimer *timer)
 void SFSubtitleController::setShowSubtitle(bool show)
 {
     m_showSubtitle = show;
-    applyVisibility();
-}
-
-void SFSubtitleController::applyVisibility()
-{
-    // Without a container the view stays unshown: shown alone it would become a window.
-    if (m_outputView && m_outputView->parentWidget())
-        m_outputView->setVisible(m_showSubtitle);
+    if (m_outputView)
+        m_outputView->setHidden(!show);
 }
 
 void SFSubtitleController::renderSubtitleAtPlayTime(double t)
@@ -140,16 +119,4 @@ void SFSubtitleController::renderSubtitleAtPlayTime(double t)
     if (!m_showSubtitle || !m_outputView) // the view goes when its container does
         return;
     m_outputView->renderSubtitle(m_subtitle ? m_subtitle->renderDataOfFrameAtTime(t) : nullptr);
-}
-
-void SFSubtitleController::setClock(SFSubtitleClock *clock)
-{
-    m_clock = clock;
-    m_clockObject = dynamic_cast<QObject *>(clock);
-    m_clockIsObject = m_clockObject != nullptr;
-}
-
-SFSubtitleClock *SFSubtitleController::clock() const
-{
-    return m_clockIsObject && !m_clockObject ? nullptr : m_clock;
 }

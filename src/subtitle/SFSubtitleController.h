@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/ui/DelegatePtr.h"
+#include "subtitle/SFSubtitleClock.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QWidget>
 
 class QTimer;
 class SFMovieSubtitle;
-class SFSubtitleClock;
 class SFSubtitleView;
+class View;
 
 // Shows subtitles in time with a player: every 0.3 s while active it asks the clock for the play
 // time and draws the active track's frame for it in the output view, placed in a container the
@@ -27,8 +29,8 @@ public:
     // later files append their tracks. Files are applied in the order they were asked for.
     void addSubtitleFromContentURL(const QUrl &url, const QString &language);
 
-    void setOutputViewContainer(QWidget *container);
-    QWidget *outputViewContainer() const { return m_outputViewContainer; }
+    void setOutputViewContainer(View *container);
+    View *outputViewContainer() const { return m_outputViewContainer; }
     SFSubtitleView *outputView() const { return m_outputView; }
 
     void start();
@@ -40,8 +42,8 @@ public:
 
     void renderSubtitleAtPlayTime(double t);
 
-    void setClock(SFSubtitleClock *clock);
-    SFSubtitleClock *clock() const;
+    void setClock(SFSubtitleClock *clock) { m_clock = clock; }
+    SFSubtitleClock *clock() const { return m_clock.get(); }
     SFMovieSubtitle *subtitle() const { return m_subtitle; }
     double outputRefreshInterval() const { return m_outputRefreshInterval; }
     void setOutputRefreshInterval(double seconds) { m_outputRefreshInterval = seconds; }
@@ -49,9 +51,6 @@ public:
 signals:
     // One load finished; `addedTracks` is 0 when the file gave none.
     void subtitleLoaded(int addedTracks);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct PendingLoad {
@@ -61,14 +60,11 @@ private:
     void loadNext();
     void finishLoad(int addedTracks);
     void refreshOutputByTimer(QTimer *timer);
-    void applyVisibility();
 
     QPointer<SFMovieSubtitle> m_subtitle;
     QPointer<SFSubtitleView> m_outputView;
-    QPointer<QWidget> m_outputViewContainer;
-    SFSubtitleClock *m_clock = nullptr;
-    QPointer<QObject> m_clockObject; // set when the clock is a QObject, to notice it going
-    bool m_clockIsObject = false;
+    QPointer<View> m_outputViewContainer;
+    DelegatePtr<SFSubtitleClock> m_clock;
     bool m_showSubtitle = false;
     QPointer<QTimer> m_refreshTimer;
     double m_outputRefreshInterval = double(0.3f);

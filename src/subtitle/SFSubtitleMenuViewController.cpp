@@ -1,54 +1,68 @@
 #include "subtitle/SFSubtitleMenuViewController.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
 #include "subtitle/SFMovieSubtitle.h"
 #include "subtitle/SFSubtitleMenuDelegate.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-
-SFSubtitleMenuViewController::SFSubtitleMenuViewController(SFMovieSubtitle *subtitle,
-                                                           QWidget *parent)
-    : QListWidget(parent), m_subtitle(subtitle)
-{
-    setWindowTitle(QStringLiteral("Subtitles      "));
-    setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
-    connect(this, &QListWidget::clicked, this,
-            [this](const QModelIndex &index) { selectRow(index.row()); });
-    if (m_subtitle)
-        connect(m_subtitle, &SFMovieSubtitle::tracksChanged, this,
-                &SFSubtitleMenuViewController::reloadData);
-    qCDebug(lcBrantell) << "table" << this;
-    reloadData();
+namespace {
+const QString kCellIdentifier = QStringLiteral("SubtitleTableCell");
 }
 
-void SFSubtitleMenuViewController::reloadData()
+SFSubtitleMenuViewController::SFSubtitleMenuViewController(SFMovieSubtitle *subtitle)
+    : m_subtitle(subtitle)
 {
-    clear();
-    if (!m_subtitle)
-        return;
-    QFont font = QApplication::font();
-    font.setPixelSize(14);
-    for (const auto &track : m_subtitle->subtitleTracks()) {
-        auto *row = new QListWidgetItem(track->languageCode(), this);
-        row->setFont(font);
-        row->setForeground(Qt::white);
-        row->setBackground(Qt::transparent);
+    if (m_subtitle) {
+        connect(m_subtitle, &SFMovieSubtitle::tracksChanged, this, [this] {
+            if (isViewLoaded())
+                tableView()->reloadData();
+        });
     }
 }
 
-void SFSubtitleMenuViewController::keyPressEvent(QKeyEvent *event)
+TableView *SFSubtitleMenuViewController::tableView()
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
-        selectRow(currentRow());
-        return;
-    }
-    QListWidget::keyPressEvent(event);
+    return static_cast<TableView *>(view());
 }
 
-void SFSubtitleMenuViewController::selectRow(int row)
+void SFSubtitleMenuViewController::loadView()
+{
+    auto *table = new TableView();
+    table->setDataSource(this);
+    table->setDelegate(this);
+    setView(table);
+}
+
+void SFSubtitleMenuViewController::viewDidLoad()
+{
+    setTitle(QStringLiteral("Subtitles      "));
+    tableView()->setBackgroundColor(Qt::transparent);
+    qCDebug(lcBrantell) << "table" << tableView();
+    tableView()->reloadData();
+}
+
+int SFSubtitleMenuViewController::numberOfRowsInSection(TableView *, int)
+{
+    return m_subtitle ? m_subtitle->trackCount() : 0;
+}
+
+TableViewCell *SFSubtitleMenuViewController::cellForRowAtIndexPath(TableView *tableView,
+                                                                   const IndexPath &indexPath)
+{
+    TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    if (!cell)
+        cell = new TableViewCell(kCellIdentifier);
+    cell->setBackgroundColor(Qt::transparent);
+    Label *label = cell->textLabel();
+    label->setFont(Fonts::systemFont(14));
+    label->setTextColor(Qt::white);
+    label->setText(m_subtitle->subtitleTracks().at(indexPath.row)->languageCode());
+    return cell;
+}
+
+void SFSubtitleMenuViewController::didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)
 {
     if (m_delegate)
-        m_delegate->didSelectSubtitleAtIndex(row);
+        m_delegate->didSelectSubtitleAtIndex(indexPath.row);
 }

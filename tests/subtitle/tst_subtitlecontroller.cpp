@@ -6,7 +6,7 @@
 #include "subtitle/SFSubtitleMenuViewController.h"
 #include "subtitle/SFSubtitleView.h"
 
-#include <QLabel>
+#include "platform/ui/Label.h"
 #include <QTimer>
 #include <QtTest>
 
@@ -38,11 +38,23 @@ bool waitLoaded(SFSubtitleController &controller, int loads = 1)
     return QTest::qWaitFor([&] { return spy.size() >= loads; }, 10000);
 }
 
-QStringList rowTexts(const SFSubtitleMenuViewController &menu)
+std::shared_ptr<SFSubtitleMenuViewController> menuFor(SFMovieSubtitle *subtitle)
 {
+    auto menu = ViewController::create<SFSubtitleMenuViewController>(subtitle);
+    menu->tableView()->setFrame(QRectF(0, 0, 200, 300));
+    menu->tableView()->show();
+    return menu;
+}
+
+QStringList rowTexts(SFSubtitleMenuViewController &menu)
+{
+    TableView *table = menu.tableView();
+    table->layoutIfNeeded();
     QStringList texts;
-    for (int i = 0; i < menu.count(); ++i)
-        texts.append(menu.item(i)->text());
+    for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+        TableViewCell *cell = table->cellForRowAtIndexPath(IndexPath::forRow(row, 0));
+        texts.append(cell ? cell->textLabel()->text() : QStringLiteral("(no cell)"));
+    }
     return texts;
 }
 
@@ -71,7 +83,7 @@ private:
     QUrl samiUrl() const { return QUrl::fromLocalFile(m_dir.filePath("b.smi")); }
 
     QTemporaryDir m_dir;
-    std::unique_ptr<QWidget> m_container;
+    std::unique_ptr<View> m_container;
     FakeClock m_clock;
 };
 
@@ -84,8 +96,7 @@ void TstSubtitleController::initTestCase()
 
 void TstSubtitleController::init()
 {
-    m_container = std::make_unique<QWidget>();
-    m_container->resize(400, 300);
+    m_container = std::make_unique<View>(QRectF(0, 0, 400, 300));
     m_container->show();
     m_clock.time = 0;
 }
@@ -107,7 +118,7 @@ void TstSubtitleController::createdHiddenAndInactive()
     QCOMPARE(controller.outputRefreshInterval(), double(0.3f));
     controller.setOutputViewContainer(m_container.get());
     QVERIFY(controller.outputView()->isHidden());
-    QVERIFY(controller.outputView()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(!controller.outputView()->isUserInteractionEnabled());
 }
 
 void TstSubtitleController::drawsTheFrameForTheTime()
@@ -119,14 +130,14 @@ void TstSubtitleController::drawsTheFrameForTheTime()
     QVERIFY(controller.outputView()->isVisible());
 
     controller.renderSubtitleAtPlayTime(3.5);
-    const QLabel *label = controller.outputView()->subLabel();
+    const Label *label = controller.outputView()->subLabel();
     QCOMPARE(label->text(), QStringLiteral("A much longer line of text"));
     QVERIFY(label->isVisible());
     // Fitted to its text, centred, bottom edge 35 points above the view's bottom.
-    const QRect frame = label->geometry();
+    const QRectF frame = label->frame();
     QVERIFY(frame.width() > 0 && frame.width() < 400);
-    QVERIFY(qAbs(frame.center().x() - 200) <= 1);
-    QCOMPARE(frame.y() + frame.height(), 300 - 35);
+    QCOMPARE(frame.center().x(), 200.0);
+    QCOMPARE(frame.bottom(), 300.0 - 35);
 }
 
 void TstSubtitleController::gapBetweenFramesHidesAndEmptiesTheLabel()
@@ -136,7 +147,7 @@ void TstSubtitleController::gapBetweenFramesHidesAndEmptiesTheLabel()
     controller.setOutputViewContainer(m_container.get());
     controller.setShowSubtitle(true);
     controller.renderSubtitleAtPlayTime(1.5);
-    const QLabel *label = controller.outputView()->subLabel();
+    const Label *label = controller.outputView()->subLabel();
     QCOMPARE(label->text(), QStringLiteral("Hello"));
     controller.renderSubtitleAtPlayTime(2.5);
     QCOMPARE(label->text(), QString());
@@ -162,12 +173,12 @@ void TstSubtitleController::outputViewFollowsItsContainer()
 {
     auto controller = std::make_unique<SFSubtitleController>(srtUrl());
     controller->setOutputViewContainer(m_container.get());
-    QCOMPARE(controller->outputView()->parentWidget(), m_container.get());
-    QCOMPARE(controller->outputView()->geometry(), QRect(0, 0, 400, 300));
-    m_container->resize(640, 360);
-    QCOMPARE(controller->outputView()->geometry(), QRect(0, 0, 640, 360));
+    QCOMPARE(controller->outputView()->superview(), m_container.get());
+    QCOMPARE(controller->outputView()->frame(), QRectF(0, 0, 400, 300));
+    m_container->setFrame(QRectF(0, 0, 640, 360));
+    QCOMPARE(controller->outputView()->frame(), QRectF(0, 0, 640, 360));
     controller.reset();
-    QVERIFY(m_container->findChildren<SFSubtitleView *>().isEmpty());
+    QVERIFY(m_container->subviews().isEmpty());
 }
 
 void TstSubtitleController::timerDrawsWhatTheClockSays()
@@ -179,7 +190,7 @@ void TstSubtitleController::timerDrawsWhatTheClockSays()
     m_clock.time = 1.2;
     controller.start();
     QVERIFY(controller.isActive());
-    const QLabel *label = controller.outputView()->subLabel();
+    const Label *label = controller.outputView()->subLabel();
     QTRY_COMPARE(label->text(), QStringLiteral("Hello"));
     m_clock.time = 3.2;
     QTRY_COMPARE(label->text(), QStringLiteral("A much longer line of text"));
@@ -219,15 +230,15 @@ void TstSubtitleController::secondFileAddsTracksKeepingTheActiveOne()
     SFSubtitleController controller(srtUrl(), "de");
     QVERIFY(waitLoaded(controller));
     SFMovieSubtitle *subtitle = controller.subtitle();
-    SFSubtitleMenuViewController menu(subtitle);
-    QCOMPARE(rowTexts(menu), QStringList{"de"});
+    auto menu = menuFor(subtitle);
+    QCOMPARE(rowTexts(*menu), QStringList{"de"});
 
     controller.addSubtitleFromContentURL(samiUrl(), "xx");
     QVERIFY(waitLoaded(controller));
     QCOMPARE(controller.subtitle(), subtitle);
     QCOMPARE(subtitle->trackCount(), 3);
     QCOMPARE(subtitle->activeTrack(), subtitle->subtitleTracks().at(0).get());
-    QCOMPARE(rowTexts(menu), (QStringList{"de", "en", "fr"}));
+    QCOMPARE(rowTexts(*menu), (QStringList{"de", "en", "fr"}));
 }
 
 void TstSubtitleController::fileWithoutTracksLeavesRoomForTheNext()
@@ -249,15 +260,14 @@ void TstSubtitleController::menuRowsAndSelection()
 {
     SFSubtitleController controller(samiUrl(), "xx");
     QVERIFY(waitLoaded(controller));
-    SFSubtitleMenuViewController menu(controller.subtitle());
+    auto menu = menuFor(controller.subtitle());
     RecordingMenuDelegate delegate;
-    menu.setDelegate(&delegate);
-    menu.resize(200, 200);
-    menu.show();
-    QCOMPARE(menu.windowTitle(), QStringLiteral("Subtitles      "));
-    QCOMPARE(rowTexts(menu), (QStringList{"en", "fr"}));
-    QTest::mouseClick(menu.viewport(), Qt::LeftButton, {},
-                      menu.visualItemRect(menu.item(1)).center());
+    menu->setDelegate(&delegate);
+    TableView *table = menu->tableView();
+    QCOMPARE(menu->title(), QStringLiteral("Subtitles      "));
+    QCOMPARE(rowTexts(*menu), (QStringList{"en", "fr"}));
+    const QRectF secondRow = table->rectForRowAtIndexPath(IndexPath::forRow(1, 0));
+    QTest::mouseClick(table, Qt::LeftButton, {}, secondRow.center().toPoint());
     QCOMPARE(delegate.selected, QList<int>{1});
 }
 
