@@ -31,9 +31,10 @@ void HttpGetOperation::start()
             if (m_cancelled)
                 return;
             const Failure onFailure = m_onFailure;
-            finish();
             if (onFailure)
                 onFailure(this, QStringLiteral("unsupported URL"));
+            if (m_state != State::Finished)
+                finish();
         });
         return;
     }
@@ -71,15 +72,16 @@ void HttpGetOperation::onFinished()
     const QString error = ok ? QString()
                              : (m_status ? QStringLiteral("HTTP status %1").arg(m_status)
                                          : reply->errorString());
-    // Keep the callbacks: finish() lets the queue move on, which may drop the last reference
-    // to this operation (deleted later, so it is still valid here).
+    // The callback runs before the queue moves on, so it can still suspend or cancel the queue
+    // before the next request goes out. It may also cancel this operation (then it is over).
     const Success onSuccess = m_onSuccess;
     const Failure onFailure = m_onFailure;
-    finish();
     if (ok && onSuccess)
         onSuccess(this, m_body);
     else if (!ok && onFailure)
         onFailure(this, error);
+    if (m_state != State::Finished)
+        finish();
 }
 
 void HttpGetOperation::finish()

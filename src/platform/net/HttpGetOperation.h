@@ -13,7 +13,8 @@ using HttpGetOperationPtr = std::shared_ptr<HttpGetOperation>;
 
 // One HTTP GET, run by an HttpOperationQueue (or started by hand). Exactly one of the two
 // callbacks runs, on the main thread, unless the operation is cancelled first: a cancelled
-// operation delivers nothing. Success means an HTTP status of 200-299.
+// operation delivers nothing. Success means an HTTP status of 200-299. The operation counts as
+// finished (and its queue moves on) once the callback has returned.
 class HttpGetOperation : public QObject {
     Q_OBJECT
 public:
