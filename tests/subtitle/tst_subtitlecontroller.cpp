@@ -79,6 +79,8 @@ private slots:
     void menuRowsAndSelection();
 
 private:
+    // The SRT file loaded, placed in the container and shown.
+    std::unique_ptr<SFSubtitleController> shownController(SFSubtitleClock *clock = nullptr);
     QUrl srtUrl() const { return QUrl::fromLocalFile(m_dir.filePath("a.srt")); }
     QUrl samiUrl() const { return QUrl::fromLocalFile(m_dir.filePath("b.smi")); }
 
@@ -106,6 +108,17 @@ void TstSubtitleController::cleanup()
     m_container.reset();
 }
 
+std::unique_ptr<SFSubtitleController>
+TstSubtitleController::shownController(SFSubtitleClock *clock)
+{
+    auto controller = std::make_unique<SFSubtitleController>(srtUrl(), "en", clock);
+    if (!waitLoaded(*controller))
+        return nullptr;
+    controller->setOutputViewContainer(m_container.get());
+    controller->setShowSubtitle(true);
+    return controller;
+}
+
 void TstSubtitleController::createdHiddenAndInactive()
 {
     SFSubtitleController controller(srtUrl());
@@ -123,10 +136,9 @@ void TstSubtitleController::createdHiddenAndInactive()
 
 void TstSubtitleController::drawsTheFrameForTheTime()
 {
-    SFSubtitleController controller(srtUrl());
-    QVERIFY(waitLoaded(controller));
-    controller.setOutputViewContainer(m_container.get());
-    controller.setShowSubtitle(true);
+    auto shown = shownController();
+    QVERIFY(shown);
+    SFSubtitleController &controller = *shown;
     QVERIFY(controller.outputView()->isVisible());
 
     controller.renderSubtitleAtPlayTime(3.5);
@@ -142,10 +154,9 @@ void TstSubtitleController::drawsTheFrameForTheTime()
 
 void TstSubtitleController::gapBetweenFramesHidesAndEmptiesTheLabel()
 {
-    SFSubtitleController controller(srtUrl());
-    QVERIFY(waitLoaded(controller));
-    controller.setOutputViewContainer(m_container.get());
-    controller.setShowSubtitle(true);
+    auto shown = shownController();
+    QVERIFY(shown);
+    SFSubtitleController &controller = *shown;
     controller.renderSubtitleAtPlayTime(1.5);
     const Label *label = controller.outputView()->subLabel();
     QCOMPARE(label->text(), QStringLiteral("Hello"));
@@ -156,10 +167,9 @@ void TstSubtitleController::gapBetweenFramesHidesAndEmptiesTheLabel()
 
 void TstSubtitleController::hiddenDrawsNothing()
 {
-    SFSubtitleController controller(srtUrl());
-    QVERIFY(waitLoaded(controller));
-    controller.setOutputViewContainer(m_container.get());
-    controller.setShowSubtitle(true);
+    auto shown = shownController();
+    QVERIFY(shown);
+    SFSubtitleController &controller = *shown;
     controller.renderSubtitleAtPlayTime(1.5);
     controller.setShowSubtitle(false);
     QVERIFY(controller.outputView()->isHidden());
@@ -183,10 +193,9 @@ void TstSubtitleController::outputViewFollowsItsContainer()
 
 void TstSubtitleController::timerDrawsWhatTheClockSays()
 {
-    SFSubtitleController controller(srtUrl(), "en", &m_clock);
-    QVERIFY(waitLoaded(controller));
-    controller.setOutputViewContainer(m_container.get());
-    controller.setShowSubtitle(true);
+    auto shown = shownController(&m_clock);
+    QVERIFY(shown);
+    SFSubtitleController &controller = *shown;
     m_clock.time = 1.2;
     controller.start();
     QVERIFY(controller.isActive());
@@ -212,10 +221,9 @@ void TstSubtitleController::secondStartMakesNoSecondTimer()
 
 void TstSubtitleController::staleTimerIsIgnored()
 {
-    SFSubtitleController controller(srtUrl(), "en", &m_clock);
-    QVERIFY(waitLoaded(controller));
-    controller.setOutputViewContainer(m_container.get());
-    controller.setShowSubtitle(true);
+    auto shown = shownController(&m_clock);
+    QVERIFY(shown);
+    SFSubtitleController &controller = *shown;
     m_clock.time = 1.5;
     controller.start();
     QPointer<QTimer> stale = controller.findChild<QTimer *>();

@@ -193,6 +193,10 @@ void TstSubtitleParsers::samiFile_data()
         << sami(kEnglish, QStringLiteral("<SYNC Start=-5><P Class=ENCC>Before\n"
                                          "<SYNC Start=1000><P Class=ENCC>Hi\n"))
         << QStringList{QStringLiteral("en: {1, (1.000, 6.000), Hi}")};
+    QTest::newRow("start beyond 32 bits drops the block")
+        << sami(kEnglish, QStringLiteral("<SYNC Start=99999999999><P Class=ENCC>Never\n"
+                                         "<SYNC Start=1000><P Class=ENCC>Hi\n"))
+        << QStringList{QStringLiteral("en: {1, (1.000, 6.000), Hi}")};
     QTest::newRow("class with only clearing cues gives no track")
         << sami(kEnglish + kFrench, QStringLiteral("<SYNC Start=1000><P Class=ENCC>Hi\n"
                                                    "<SYNC Start=2000><P Class=FRCC>&nbsp;\n"))
