@@ -1,0 +1,390 @@
+#include "ads/YuMeInterface.h"
+#include "app/ConfigurationFile.h"
+#include "app/VelAppDelegate.h"
+#include "app/VelAppGlobals.h"
+#include "app/VelNotificationNames.h"
+#include "model/RecipeDetail.h"
+#include "model/RecipeTeaser.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "service/VelNetworkManager.h"
+#include "support/DemoService.h"
+#include "support/RecordingAlertPresenter.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Records what reaches a screen: delegate calls in order.
+class Screen : public QObject, public VelNetworkManagerDelegate {
+public:
+    struct Call {
+        bool ok;
+        int type;
+        QVariant data;
+        QString message;
+    };
+    QList<Call> calls;
+    void didRecieveDataSuccessfully(const QVariant &data, int type) override
+    {
+        calls.append({true, type, data, {}});
+    }
+    void didFailWithMessage(const QString &message, int type) override
+    {
+        calls.append({false, type, {}, message});
+    }
+};
+
+// Records the notifications of interest, with their userInfo.
+class Posted : public QObject {
+public:
+    QList<Notification> seen;
+    explicit Posted(const QStringList &names)
+    {
+        for (const QString &name : names)
+            NotificationCenter::defaultCenter().addObserver(
+                this, name, [this](const Notification &n) { seen.append(n); });
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const auto &n : seen)
+            out << n.name;
+        return out;
+    }
+};
+
+class CountingAppDelegate : public VelAppDelegate {
+public:
+    int adStarts = 0;
+    void startYuMeAdSDK() override { ++adStarts; }
+};
+
+const QStringList kAllNotifications = {
+    VelNotification::RecipeTeasersFailed, VelNotification::ChannelTeasersFailed,
+    VelNotification::SearchRequestFailed, VelNotification::RecipeDetailFailed,
+    VelNotification::FavRecipeDetailFailed, VelNotification::FavoriteAddFailed,
+    VelNotification::FavRecipeDeleteFailed, VelNotification::FavListFailed,
+    VelNotification::FavListDone, VelNotification::ImageGalleryFailed,
+    VelNotification::ImageGalleryDone, VelNotification::ItemDetailFailed,
+    VelNotification::ItemDeleteFailed, VelNotification::SpinnerCategoriesDone,
+    VelNotification::SurpriseTeasersFailed, VelNotification::InitialAlertUrlFailed,
+    VelNotification::InitialAlertUrlDone, VelNotification::AppInfoDone,
+    VelNotification::DiarySessionExpired};
+
+using Send = std::function<void(VelNetworkManager *)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Send)
+
+// The request manager against the demo service over loopback: how each answer reaches the
+// screen, and how failures are reported.
+class TstNetworkManager : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(m_service.isRunning(), qPrintable(m_service.errorString()));
+        UserDefaults::standardUserDefaults().setFileName(m_dir.filePath("defaults.ini"));
+        QVERIFY(Settings::sharedSettings().load(m_service.clientConfigPath()));
+        VelAppGlobals::sharedAppGlobals().setMConfigDict(ConfigurationFile::load(
+            Bundle::mainBundle().resourcePath() + "/ConfigurationFile.plist"));
+        QVERIFY(!VelAppGlobals::sharedAppGlobals().mConfigDict().isEmpty());
+    }
+    void init() { m_service.clearFaults(); }
+
+    // Sends one request and waits until the manager has handled it and gone away.
+    void send(const Send &call, Screen *screen)
+    {
+        QPointer<VelNetworkManager> manager = new VelNetworkManager;
+        manager->setDelegate(screen);
+        call(manager);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.isNull(), 15000);
+    }
+
+    QString searchUrl(const QString &keys)
+    {
+        return Settings::sharedSettings().value(SettingKey::RecordApiHost)
+               + "/recipes.php?searchType=search&keys=" + keys + "&appId=4&siteId=46&auth-token="
+               + Settings::sharedSettings().value(SettingKey::AccessToken);
+    }
+
+    void channelListAppliesAdSettingsAndStartsSdk()
+    {
+        CountingAppDelegate app;
+        YuMeInterface &ads = YuMeInterface::sharedYuMeInterface();
+        Screen screen;
+        send([](auto *m) { m->requestForChannelCategories(); }, &screen);
+        QCOMPARE(screen.calls.size(), 1);
+        QVERIFY(screen.calls[0].ok);
+        QCOMPARE(screen.calls[0].type, 20);
+        const QVariantList channels = screen.calls[0].data.toList();
+        QVERIFY(channels.size() >= 4);
+        QVERIFY(!channels[0].toMap().value("ChannelName").toString().isEmpty());
+        QVERIFY(channels[0].toMap().value("ChannelURL").toString().startsWith("http://127.0.0.1:"));
+        QVERIFY(ads.adActivation);
+        QCOMPARE(ads.adInterval, 3);
+        QVERIFY(!ads.adServerURL.isEmpty());
+        QCOMPARE(app.adStarts, 1);
+        QCOMPARE(m_service.requests("/index.php").size(), 1);
+    }
+
+    void searchDetailAndFavoritesRoundTrip()
+    {
+        Screen screen;
+        send([&](auto *m) { m->requestToSearch(searchUrl("chicken soup")); }, &screen);
+        QCOMPARE(screen.calls.size(), 1);
+        QCOMPARE(screen.calls[0].type, 2);
+        const auto results = screen.calls[0].data.value<RecipeTeaserList>();
+        QVERIFY(!results.isEmpty());
+        QVERIFY(m_service.requests().last().value("path").toString().contains("keys=chicken%20soup"));
+        const RecipeTeaserPtr teaser = results.first();
+
+        send([&](auto *m) { m->requestForRecipeDetail(teaser->mRecipeID); }, &screen);
+        QCOMPARE(screen.calls[1].type, 3);
+        const auto detail = screen.calls[1].data.value<RecipeDetailPtr>();
+        QVERIFY(detail);
+        QVERIFY(!detail->mTitle.isEmpty());
+
+        send([](auto *m) { m->requestForVelmoLoginWithURL("user=demo&pass=demo"); }, &screen);
+        QCOMPARE(screen.calls[2].type, 23);
+        const QString session = screen.calls[2].data.toString();
+        QVERIFY(!session.isEmpty());
+        UserDefaults::standardUserDefaults().setObject(session, "SessionID");
+
+        send([&](auto *m) { m->requestForFavoriteItemAdd(teaser->mNodeID, session); }, &screen);
+        QVERIFY(screen.calls[3].ok);
+        QVERIFY(!screen.calls[3].data.isValid());
+
+        send([](auto *m) { m->requestForFavList(); }, &screen);
+        QCOMPARE(screen.calls[4].type, 11);
+        auto favorites = screen.calls[4].data.value<RecipeTeaserList>();
+        QCOMPARE(favorites.size(), 1);
+        QCOMPARE(favorites[0]->mRecipeID, teaser->mRecipeID);
+
+        // After a login the screen asks for type 29; the answer still comes to the delegate.
+        Posted posted({VelNotification::FavListDone, VelNotification::FavListFailed});
+        send([](auto *m) { m->mReqType = 29; m->requestForFavList(); }, &screen);
+        QCOMPARE(screen.calls[5].type, 29);
+        QCOMPARE(screen.calls[5].data.value<RecipeTeaserList>().size(), 1);
+        QVERIFY(posted.seen.isEmpty());
+
+        send([&](auto *m) { m->requestForLogOut(session); }, &screen);
+        QVERIFY(screen.calls[6].ok);
+        QCOMPARE(screen.calls[6].type, 28);
+
+        // The service now refuses the old session inside a 200 answer: that is a failure.
+        send([&](auto *m) { m->requestForFavoriteItemAdd(teaser->mNodeID, session); }, &screen);
+        QVERIFY(!screen.calls[7].ok);
+        QCOMPARE(screen.calls[7].type, 9);
+        QVERIFY(!screen.calls[7].message.isEmpty());
+        send([&](auto *m) { m->requestForFavRecipeDeleteWithSessionID(session, teaser->mNodeID); },
+             &screen);
+        QVERIFY(!screen.calls[8].ok);
+        QCOMPARE(screen.calls[8].type, 10);
+        UserDefaults::standardUserDefaults().removeObjectForKey("SessionID");
+
+        // Nothing a request logged carries the session in the clear.
+        for (const QJsonObject &r : m_service.requests("/addFavorite.php"))
+            QVERIFY(!r.value("path").toString().contains(session));
+    }
+
+    void launchMessageAndStoreLookup()
+    {
+        Posted posted({VelNotification::InitialAlertUrlDone, VelNotification::InitialAlertUrlFailed,
+                       VelNotification::AppInfoDone});
+        Screen screen;
+        QVERIFY(m_service.setLaunchMessage(QJsonObject{
+            {"status", "Yes"},
+            {"data", QJsonObject{{"messageDetail", "Crème brûlée week!"}, {"actionButtonTitle", "Go"}}}}));
+        send([](auto *m) { m->mReqType = 30; m->initialLaunchAlertRequest(); }, &screen);
+        QCOMPARE(posted.names(), QStringList{VelNotification::InitialAlertUrlDone});
+        QCOMPARE(posted.seen[0].userInfo->value("messageDetail").toString(),
+                 QStringLiteral("Crème brûlée week!"));
+        QVERIFY(m_service.setLaunchMessage(QJsonObject{{"status", "No"}}));
+        send([](auto *m) { m->mReqType = 30; m->initialLaunchAlertRequest(); }, &screen);
+        QCOMPARE(posted.seen[1].name, QString(VelNotification::InitialAlertUrlFailed));
+        QVERIFY(!posted.seen[1].userInfo);
+
+        QVERIFY(m_service.setStoreVersion("1.10"));
+        send([](auto *m) { m->getAppInfo(Settings::sharedSettings().value(SettingKey::StoreAppId)); },
+             &screen);
+        QCOMPARE(posted.seen[2].name, QString(VelNotification::AppInfoDone));
+        QCOMPARE(posted.seen[2].userInfo->value("results").toList().value(0).toMap().value("version"),
+                 QVariant("1.10"));
+        // every one of them also reached the delegate as a success without data
+        QCOMPARE(screen.calls.size(), 3);
+        for (const auto &c : screen.calls)
+            QVERIFY(c.ok && !c.data.isValid());
+    }
+
+    void non200CallsFailOnly()
+    {
+        DemoService::Fault fault;
+        fault.path = "/login.php";
+        fault.status = 404;
+        QVERIFY(m_service.setFault(fault));
+        Posted posted(kAllNotifications);
+        Screen screen;
+        send([](auto *m) { m->requestForVelmoLoginWithURL("user=demo&pass=demo"); }, &screen);
+        QCOMPARE(screen.calls.size(), 1);
+        QVERIFY(!screen.calls[0].ok);
+        QCOMPARE(screen.calls[0].type, 23);
+        QVERIFY(screen.calls[0].message.isNull());
+        QVERIFY(posted.seen.isEmpty());
+    }
+
+    void connectionFailures_data()
+    {
+        QTest::addColumn<Send>("call");
+        QTest::addColumn<QString>("notification"); // empty: nothing posted
+        QTest::addColumn<bool>("alert");
+        auto row = [](const char *n) -> QTestData & { return QTest::newRow(n); };
+        row("0") << Send([](auto *m) { m->requestForRecipeTeasers("x", 0); }) << VelNotification::RecipeTeasersFailed << false;
+        row("1") << Send([](auto *m) { m->requestForChannelTeaser("http://127.0.0.1:1/c"); }) << VelNotification::ChannelTeasersFailed << false;
+        row("2") << Send([](auto *m) { m->requestToSearch("http://127.0.0.1:1/recipes.php?keys=a"); }) << VelNotification::SearchRequestFailed << false;
+        row("3") << Send([](auto *m) { m->requestForRecipeDetail("1"); }) << VelNotification::RecipeDetailFailed << false;
+        row("4") << Send([](auto *m) { m->requestForFavRecipeDetail("1"); }) << VelNotification::FavRecipeDetailFailed << false;
+        row("9") << Send([](auto *m) { m->requestForFavoriteItemAdd("1", "s"); }) << VelNotification::FavoriteAddFailed << false;
+        row("10") << Send([](auto *m) { m->requestForFavRecipeDeleteWithSessionID("s", "1"); }) << VelNotification::FavRecipeDeleteFailed << false;
+        row("11") << Send([](auto *m) { m->requestForFavList(); }) << VelNotification::FavListFailed << false;
+        row("29") << Send([](auto *m) { m->mReqType = 29; m->requestForFavList(); }) << VelNotification::FavListFailed << false;
+        row("13") << Send([](auto *m) { m->requestForFoodImageGallery("1"); }) << VelNotification::ImageGalleryFailed << false;
+        row("14") << Send([](auto *m) { m->requestFoodItemDetail("1"); }) << VelNotification::ItemDetailFailed << false;
+        row("16") << Send([](auto *m) { m->requestDeleteFoodItem("http://127.0.0.1:1/d"); }) << VelNotification::ItemDeleteFailed << false;
+        row("19") << Send([](auto *m) { m->requestForSpinnerCategories("http://127.0.0.1:1/s"); }) << VelNotification::SpinnerCategoriesDone << false;
+        row("30") << Send([](auto *m) { m->mReqType = 30; m->initialLaunchAlertRequest(); }) << VelNotification::InitialAlertUrlFailed << false;
+        row("20") << Send([](auto *m) { m->requestForChannelCategories(); }) << QString() << true;
+        row("23") << Send([](auto *m) { m->requestForVelmoLoginWithURL("user=a&pass=b"); }) << QString() << false;
+        row("26") << Send([](auto *m) { m->appLoggerWithDocID("1", "recipe"); }) << QString() << false;
+    }
+    void connectionFailures()
+    {
+        QFETCH(Send, call);
+        QFETCH(QString, notification);
+        QFETCH(bool, alert);
+        // Every host points at a closed port for this test.
+        Settings saved = Settings::sharedSettings();
+        for (const char *key : {SettingKey::RecordApiHost, SettingKey::ContentApiHost})
+            Settings::sharedSettings().setValue(key, "http://127.0.0.1:1");
+        VelAppGlobals::sharedAppGlobals().setMConfigDict(
+            {{"AppLoggerURL", "http://127.0.0.1:1/log?%@%@%@%@"}});
+        RecordingAlertPresenter alerts;
+        Posted posted(kAllNotifications);
+        Screen screen;
+        send(call, &screen);
+        Settings::sharedSettings() = saved;
+        VelAppGlobals::sharedAppGlobals().setMConfigDict(ConfigurationFile::load(
+            Bundle::mainBundle().resourcePath() + "/ConfigurationFile.plist"));
+
+        QVERIFY(screen.calls.isEmpty());
+        QCOMPARE(posted.names(), notification.isEmpty() ? QStringList() : QStringList{notification});
+        for (const auto &n : posted.seen)
+            QVERIFY(!n.userInfo && n.object.isNull());
+        QCOMPARE(alerts.shown.size(), alert ? 1 : 0);
+        if (alert) {
+            QCOMPARE(alerts.shown[0].spec.title, QStringLiteral("Brantell"));
+            QCOMPARE(alerts.shown[0].spec.message, QStringLiteral("Unable to connect Server!"));
+            QCOMPARE(alerts.shown[0].spec.cancelButtonTitle, QStringLiteral("OK"));
+        }
+    }
+
+    void droppedConnectionIsAConnectionFailure()
+    {
+        DemoService::Fault fault;
+        fault.path = "/getFavorites.php";
+        fault.drop = true;
+        QVERIFY(m_service.setFault(fault));
+        Posted posted(kAllNotifications);
+        Screen screen;
+        send([](auto *m) { m->requestForFavList(); }, &screen);
+        QVERIFY(screen.calls.isEmpty());
+        QCOMPARE(posted.names(), QStringList{VelNotification::FavListFailed});
+    }
+
+    void malformedBodies_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Send>("call");
+        QTest::addColumn<QString>("notification");
+        auto row = [](const char *n) -> QTestData & { return QTest::newRow(n); };
+        row("20 channels") << "/index.php" << Send([](auto *m) { m->requestForChannelCategories(); }) << QString();
+        row("3 detail") << "/recipeInfo.php" << Send([](auto *m) { m->requestForRecipeDetail("1"); }) << QString();
+        row("11 favorites") << "/getFavorites.php" << Send([](auto *m) { m->requestForFavList(); }) << QString();
+        row("23 login") << "/login.php" << Send([](auto *m) { m->requestForVelmoLoginWithURL("user=demo&pass=demo"); }) << QString();
+        row("30 launch") << "/action.php" << Send([](auto *m) { m->mReqType = 30; m->initialLaunchAlertRequest(); }) << VelNotification::InitialAlertUrlFailed;
+        row("13 gallery") << "/2.0/pic/list" << Send([](auto *m) { m->requestForFoodImageGallery("1"); }) << VelNotification::ImageGalleryFailed;
+    }
+    void malformedBodies()
+    {
+        QFETCH(QString, path);
+        QFETCH(Send, call);
+        QFETCH(QString, notification);
+        DemoService::Fault fault;
+        fault.path = path;
+        fault.status = 200;
+        fault.replaceBody = true;
+        fault.body = "{\"status\": \"ok\", \"channels\": [";
+        QVERIFY(m_service.setFault(fault));
+        CountingAppDelegate app;
+        Posted posted(kAllNotifications);
+        Screen screen;
+        send(call, &screen);
+        QCOMPARE(screen.calls.size(), 1);
+        QVERIFY(screen.calls[0].ok);
+        QCOMPARE(posted.names(), notification.isEmpty() ? QStringList() : QStringList{notification});
+        QCOMPARE(app.adStarts, 0);
+        const QVariant data = screen.calls[0].data;
+        if (data.canConvert<RecipeTeaserList>())
+            QVERIFY(data.value<RecipeTeaserList>().isEmpty());
+        if (data.canConvert<RecipeDetailPtr>())
+            QVERIFY(data.value<RecipeDetailPtr>()->mTitle.isEmpty());
+        if (path == "/index.php")
+            QCOMPARE(data.toList().size(), 0);
+    }
+
+    void adSettingsExtraction_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("starts");
+        QTest::newRow("no ad keys: unchanged, SDK still started")
+            << QByteArray(R"({"channels": []})") << 7 << 1;
+        QTest::newRow("boolean activation stops the extraction")
+            << QByteArray(R"({"channels": [], "adActivation": true, "adInterval": "3"})") << 7 << 0;
+        QTest::newRow("texts applied")
+            << QByteArray(R"({"channels": [], "adActivation": "false", "adInterval": "2"})") << 2 << 1;
+        QTest::newRow("numeric interval") << QByteArray(R"({"adInterval": 4})") << 4 << 1;
+        QTest::newRow("null switch stops") << QByteArray(R"({"adInterval": 5, "showvideoinfo": null})") << 5 << 0;
+    }
+    void adSettingsExtraction()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, interval);
+        QFETCH(int, starts);
+        CountingAppDelegate app;
+        YuMeInterface &ads = YuMeInterface::sharedYuMeInterface();
+        ads.setAdInterval(7);
+        ads.setAdActivation(true);
+        VelNetworkManager manager;
+        manager.extractKeysForYuMeSDK(body);
+        QCOMPARE(ads.adInterval, interval);
+        QCOMPARE(app.adStarts, starts);
+        if (body.contains("\"false\""))
+            QVERIFY(!ads.adActivation);
+        else
+            QVERIFY(ads.adActivation);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    DemoService m_service;
+};
+
+QTEST_MAIN(TstNetworkManager)
+#include "tst_networkmanager.moc"
