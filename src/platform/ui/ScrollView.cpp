@@ -393,6 +393,9 @@ void ScrollView::endWheelBurst()
     if (m_snapInterval > 0) {
         const qreal k = std::round((m_offset.x() - m_snapFirst) / m_snapInterval);
         target.setX(m_snapFirst + k * m_snapInterval);
+        // Like a flick: a burst that moved at all goes on to the next resting place.
+        if (target.x() == m_wheelStart.x() && m_offset.x() != m_wheelStart.x())
+            target.setX(m_wheelStart.x() + (m_offset.x() > m_wheelStart.x() ? 1 : -1) * m_snapInterval);
     } else if (m_paging) {
         // Like a flick: a burst that moved at all goes on to the next page in its direction.
         const QPointF start = m_wheelStart;

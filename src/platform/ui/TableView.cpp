@@ -184,7 +184,9 @@ void TableView::reloadSections(const QList<int> &sections)
         reloadData();
         return;
     }
+    m_inLayout = true; // no cells for the new geometry before the old ones are given back
     computeGeometry();
+    m_inLayout = false;
     const QList<IndexPath> shown = m_visible.keys();
     for (const IndexPath &ip : shown) {
         if (sections.contains(ip.section) || ip.row >= numberOfRowsInSection(ip.section)) {
