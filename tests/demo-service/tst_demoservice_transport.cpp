@@ -291,9 +291,13 @@ void TestDemoServiceTransport::collectorsCheckTheirKeys()
         const QString account = rightKey ? m_service->setting(SettingKey::AnalyticsAccountId) : QStringLiteral("BR-000000");
         QByteArray before;
         m_service->admin("GET", QStringLiteral("analytics"), {}, &before);
-        const QByteArray hits = "t=event&ec=ButtonClicked_iPad&ea=Load_More&el=Site-id%3D46%20Load_More&ev=-1&tid="
-                                + account.toLatin1() + "\nt=pageview&dp=%2Fbrantell_iPad%20Launched&tid=" + account.toLatin1();
-        answer = fetch(m_net, QNetworkRequest(QUrl(m_service->setting(SettingKey::AnalyticsCollectorUrl))), "POST", hits);
+        // the tracking API's bulk form, as the client's tracker sends it
+        const QByteArray hits = R"({"requests": ["?idsite=)" + account.toLatin1()
+                                + R"(&rec=1&e_c=ButtonClicked_iPad&e_a=Load_More&e_n=Site-id%3D46%20Load_More&e_v=-1", "?idsite=)"
+                                + account.toLatin1() + R"(&rec=1&action_name=%2Fbrantell_iPad%20Launched"]})";
+        QNetworkRequest post(QUrl(m_service->setting(SettingKey::AnalyticsCollectorUrl)));
+        post.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        answer = fetch(m_net, post, "POST", hits);
         m_service->admin("GET", QStringLiteral("analytics"), {}, &recorded);
         QCOMPARE(QJsonDocument::fromJson(recorded).array().size() - QJsonDocument::fromJson(before).array().size(),
                  rightKey ? 2 : 0);

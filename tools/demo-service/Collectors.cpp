@@ -5,6 +5,7 @@
 #include "ServiceState.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringDecoder>
 
@@ -41,39 +42,36 @@ Reply Collectors::usageLog(const Request &request) const
 
 Reply Collectors::analytics(const Request &request)
 {
-    // One hit per body line (form-encoded fields); a hit without "tid" takes the query's.
-    const QJsonObject queryFields = fieldsOf(QUrlQuery(request.url));
+    // The tracking API's bulk form: a JSON body {"requests": ["?idsite=..&rec=1&...", ...]};
+    // a single hit may also come as the query of a GET.
     QJsonArray hits;
-    const QList<QByteArray> lines = request.body.split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.trimmed().isEmpty())
-            continue;
-        QByteArray form = line.trimmed();
-        form.replace('+', ' ');
-        QJsonObject hit = fieldsOf(QUrlQuery(QString::fromUtf8(form)));
-        if (!hit.contains(QLatin1String("tid")))
-            hit.insert(QStringLiteral("tid"), queryFields.value(QLatin1String("tid")));
-        hits.append(hit);
+    if (request.method == QLatin1String("POST")) {
+        const QJsonDocument doc = QJsonDocument::fromJson(request.body);
+        for (const QJsonValue &line : doc.object().value(QLatin1String("requests")).toArray()) {
+            QString query = line.toString();
+            if (query.startsWith(QLatin1Char('?')))
+                query.remove(0, 1);
+            hits.append(fieldsOf(QUrlQuery(query)));
+        }
+    } else if (!QUrlQuery(request.url).isEmpty()) {
+        hits.append(fieldsOf(QUrlQuery(request.url)));
     }
-    if (hits.isEmpty() && !queryFields.isEmpty())
-        hits.append(queryFields);
     if (hits.isEmpty())
         return Reply::fail(400, QStringLiteral("No hits"));
     for (const QJsonValue &hit : hits) {
-        if (hit.toObject().value(QLatin1String("tid")).toString() != m_keys.analyticsAccountId)
-            return Reply::fail(403, QStringLiteral("Unknown account id"));
+        if (hit.toObject().value(QLatin1String("idsite")).toString() != m_keys.analyticsAccountId)
+            return Reply::fail(403, QStringLiteral("Unknown site id"));
     }
     for (const QJsonValue &hit : hits)
         m_state.analyticsHits.append(hit);
     return Reply::json({{QStringLiteral("status"), QStringLiteral("ok")},
-                        {QStringLiteral("accepted"), hits.size()}});
+                        {QStringLiteral("tracked"), hits.size()}});
 }
 
 Reply Collectors::crashReport(const Request &request)
 {
-    const QString key = request.headers.contains("x-api-key")
-                            ? QString::fromLatin1(request.header("x-api-key"))
-                            : request.param(QStringLiteral("key"));
+    // The key travels in a header only: a key in the URL would end up in logs.
+    const QString key = QString::fromLatin1(request.header("x-api-key"));
     if (key != m_keys.crashReporterKey)
         return Reply::fail(403, QStringLiteral("Unknown API key"));
     if (request.body.isEmpty() || request.body.size() > kMaxReportBytes)
