@@ -273,16 +273,34 @@ void MoviePlayer::requestLoad()
     }
 }
 
-void MoviePlayer::retireItem()
+void MoviePlayer::retireItem(bool tellObservers)
 {
-    if (!m_item->requested)
-        queueFinish(FinishReason::UserExited);
-    else if (m_item->entryId > 0)
-        m_endingEntries.insert(m_item->entryId);
-    else
-        m_endingTokens.insert(m_item->token);
+    if (!m_item->requested) {
+        if (tellObservers)
+            queueFinish(FinishReason::UserExited);
+    } else if (m_item->entryId > 0) {
+        m_endingEntries.insert(m_item->entryId, tellObservers);
+    } else {
+        m_endingTokens.insert(m_item->token, tellObservers);
+    }
     m_item.reset();
     m_seek.reset();
+}
+
+// mpv drops an item's video for good when its render context goes, which happens when an
+// OpenGL view moves to another window. Once the view can draw again the item is reopened where
+// it was; observers see it load again, but no end.
+void MoviePlayer::reopenForVideo()
+{
+    const double position = currentPlaybackTime();
+    const bool durationAnnounced = m_item->durationAnnounced;
+    retireItem(false);
+    m_item.emplace();
+    m_item->token = m_nextToken++;
+    m_item->durationAnnounced = durationAnnounced;
+    m_nextStart = position;
+    requestLoad();
+    schedulePublish();
 }
 
 void MoviePlayer::startSeek(double seconds)
@@ -367,10 +385,17 @@ void MoviePlayer::onCommandReply(quint64 token, int error, const void *result)
         return;
     }
     const bool current = m_item && token == m_item->token;
-    if (!current && !m_endingTokens.remove(token))
-        return;
+    bool tell = true;
+    if (!current) {
+        const auto ending = m_endingTokens.constFind(token);
+        if (ending == m_endingTokens.cend())
+            return;
+        tell = ending.value();
+        m_endingTokens.erase(ending);
+    }
     if (error < 0) {
-        queueFinish(FinishReason::PlaybackError, QString::fromUtf8(mpv_error_string(error)));
+        if (tell)
+            queueFinish(FinishReason::PlaybackError, QString::fromUtf8(mpv_error_string(error)));
         if (current)
             m_item.reset();
         return;
@@ -379,8 +404,8 @@ void MoviePlayer::onCommandReply(quint64 token, int error, const void *result)
     if (current)
         m_item->entryId = entry;
     else if (entry > 0)
-        m_endingEntries.insert(entry);
-    else
+        m_endingEntries.insert(entry, tell);
+    else if (tell)
         queueFinish(FinishReason::UserExited); // its end could not be told apart
 }
 
@@ -435,7 +460,15 @@ void MoviePlayer::onEndFile(const mpv_event_end_file &end)
         m_item->requested = true;
         return;
     }
-    if (!current && !m_endingEntries.remove(entry))
+    bool tell = true;
+    if (!current) {
+        const auto ending = m_endingEntries.constFind(entry);
+        if (ending == m_endingEntries.cend())
+            return;
+        tell = ending.value();
+        m_endingEntries.erase(ending);
+    }
+    if (!tell)
         return;
     const FinishReason reason = finishReasonFor(end.reason);
     const QString error = reason == FinishReason::PlaybackError
@@ -501,7 +534,7 @@ void MoviePlayer::onSurfaceReady()
     if (!m_item->requested)
         requestLoad();
     else
-        m_engine->setProperty(MpvProperty::Vid, QStringLiteral("auto")); // video came back
+        reopenForVideo();
 }
 
 void MoviePlayer::onFirstFrameReady()

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QUrl>
 
@@ -24,6 +24,9 @@ class MpvEngine;
 // Each item (one load of the content address) ends with exactly one PlaybackDidFinish, whose
 // reason is mpv's own end reason: the end of the stream, an error, or a stop / replacement by
 // the caller (user exited).
+//
+// With the OpenGL view an item is opened only once the view has been shown (mpv needs the
+// view's GL context before it opens a file with video); the software view draws at once.
 class MoviePlayer : public QObject {
     Q_OBJECT
 public:
@@ -141,7 +144,8 @@ private:
 
     void startItem();
     void requestLoad();
-    void retireItem();
+    void retireItem(bool tellObservers = true);
+    void reopenForVideo();
     void startSeek(double seconds);
     void queueFinish(FinishReason reason, const QString &error = {});
     bool isCurrentEntry() const;
@@ -182,8 +186,10 @@ private:
 
     std::optional<Item> m_item;
     std::optional<Seek> m_seek;
-    QSet<quint64> m_endingTokens;  // replaced or stopped items whose load is not answered yet
-    QSet<qint64> m_endingEntries;  // replaced or stopped items that mpv has still to end
+    // Replaced or stopped items, and whether their end is to be told: those whose load is not
+    // answered yet, and those that mpv has still to end.
+    QHash<quint64, bool> m_endingTokens;
+    QHash<qint64, bool> m_endingEntries;
     qint64 m_mpvEntry = -1;        // the entry mpv is playing
     quint64 m_nextToken = 1;
 

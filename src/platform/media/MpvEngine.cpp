@@ -17,6 +17,7 @@ const MpvEngine::Options kEmbedding = {
     {"idle", "yes"},
     {"vo", "libmpv"},
     {"hwdec", "no"},
+    {"gpu-hwdec-interop", "no"},
     {"ytdl", "no"},
     {"osc", "no"},
     {"load-scripts", "no"},

@@ -12,7 +12,6 @@ inline constexpr auto Pause = "pause";
 inline constexpr auto KeepAspect = "keepaspect";
 inline constexpr auto Panscan = "panscan";
 inline constexpr auto VideoUnscaled = "video-unscaled";
-inline constexpr auto Vid = "vid";
 } // namespace MpvProperty
 
 namespace MpvCommand {
