@@ -119,6 +119,7 @@ private slots:
     void volumeRoundTripsThroughThePlayer();
     void destroyingWhilePlayingLeavesNoThreads();
     void videoWidgetMayGoFirst();
+    void videoWidgetMayMoveToAnotherWindow();
     void observerMayDeleteThePlayerWhenItFinishes();
 
 private:
@@ -163,6 +164,7 @@ std::unique_ptr<MoviePlayer> TestMoviePlayer::playerFor(const QString &path)
 {
     auto player = std::make_unique<MoviePlayer>(m_server->url(path));
     player->view()->resize(160, 120);
+    player->view()->show(); // an OpenGL view draws, and so plays video, once shown
     return player;
 }
 
@@ -258,6 +260,7 @@ void TestMoviePlayer::finishReasons()
     }
 
     MoviePlayer player(url);
+    player.view()->show();
     NotificationRecorder recorder(kAllNotifications, &player);
     player.play();
     if (stopWhenPlaying) {
@@ -425,7 +428,9 @@ void TestMoviePlayer::delayedSegmentStallsThenRecovers()
 void TestMoviePlayer::firstFrameIsReadyAndDrawn()
 {
     auto player = playerFor("/clip.mp4");
-    QCOMPARE(player->view()->backend(), VideoSurface::Backend::Software);
+    QCOMPARE(player->view()->backend(), QGuiApplication::platformName() == QLatin1String("offscreen")
+                                            ? VideoSurface::Backend::Software
+                                            : VideoSurface::Backend::OpenGL);
     player->view()->resize(320, 240);
     NotificationRecorder recorder(kAllNotifications, player.get());
     QSignalSpy drawn(player->view(), &VideoSurface::firstFrameDrawn);
@@ -519,7 +524,6 @@ void TestMoviePlayer::destroyingWhilePlayingLeavesNoThreads()
     const int before = threadCount();
     for (const QString &address : {QStringLiteral("/clip.mp4"), QStringLiteral("/hls/index.m3u8")}) {
         auto player = playerFor(address);
-        player->view()->show();
         player->play();
         QTRY_VERIFY_WITH_TIMEOUT(player->currentPlaybackTime() > 0.2, kTimeout);
         QPointer<VideoSurface> view = player->view();
@@ -534,6 +538,7 @@ void TestMoviePlayer::videoWidgetMayGoFirst()
     auto host = std::make_unique<QWidget>();
     auto player = playerFor("/clip.mp4");
     player->view()->setParent(host.get());
+    host->show();
     NotificationRecorder recorder(kAllNotifications, player.get());
     player->play();
     QTRY_VERIFY_WITH_TIMEOUT(player->currentPlaybackTime() > 0.2, kTimeout);
@@ -546,9 +551,32 @@ void TestMoviePlayer::videoWidgetMayGoFirst()
     QCOMPARE(player->playbackState(), State::Stopped);
 }
 
+void TestMoviePlayer::videoWidgetMayMoveToAnotherWindow()
+{
+    auto player = playerFor("/clip.mp4");
+    NotificationRecorder recorder(kAllNotifications, player.get());
+    player->play();
+    QTRY_VERIFY_WITH_TIMEOUT(player->currentPlaybackTime() > 0.3, kTimeout);
+
+    QWidget window;
+    window.resize(320, 240);
+    window.show();
+    player->view()->setParent(&window);
+    player->view()->setGeometry(0, 0, 320, 240);
+    player->view()->show();
+    // The picture goes on in the new window (an OpenGL view gets a new GL context there).
+    QTRY_VERIFY_WITH_TIMEOUT(toneAt(player->view()->grab().toImage(), 160, 120)
+                                 != QLatin1String("black"),
+                             kTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(reasonsPosted(recorder).size(), 1, kTimeout);
+    QCOMPARE(reasonsPosted(recorder), QList<int>{int(Reason::PlaybackEnded)});
+    player.reset();
+}
+
 void TestMoviePlayer::observerMayDeleteThePlayerWhenItFinishes()
 {
     auto *player = new MoviePlayer(m_server->url("/clip.mp4"));
+    player->view()->show();
     QPointer<MoviePlayer> watched(player);
     QObject observer;
     NotificationCenter::defaultCenter().addObserver(
