@@ -8,16 +8,17 @@ build="$(realpath "${1:-$here/build}")"
 cues="${2:-200000}"
 runs="${RUNS:-10}"
 
-cmake --build "$build" --target subtitle-dump subtitle-bench-gen >/dev/null
-dump="$build/tools/subtitle-dump/subtitle-dump"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+cmake --build "$build" --target subtitle-dump subtitle-bench-gen >"$work/build.log" 2>&1 \
+  || { cat "$work/build.log" >&2; exit 1; }
+dump="$build/tools/subtitle-dump/subtitle-dump"
 file="$work/bench.srt"
 "$build/bench/subtitle-bench-gen" "$cues" "$file"
 echo "file: $cues cues, $(du -h "$file" | cut -f1)"
 
 # Both must really read the file, or the comparison means nothing.
-frames="$("$dump" "$file" | head -1)"
+frames="$("$dump" "$file" 2>/dev/null | sed -n 1p)"
 echo "subtitle-dump: $frames"
 [[ "$frames" == *"\"frames\":$cues}"* ]] || { echo "subtitle-dump did not read every cue" >&2; exit 1; }
 ffmpeg -v error -i "$file" -map 0 -c copy -f null - || { echo "ffmpeg failed" >&2; exit 1; }
