@@ -65,6 +65,18 @@ std::optional<double> doubleValue(const mpv_event_property &property)
     return *static_cast<const double *>(property.data);
 }
 
+// Takes `key` out of an ending map: nothing when it was not there, else whether to tell its end.
+template <typename Key>
+std::optional<bool> takeEnding(QHash<Key, bool> &ending, Key key)
+{
+    const auto found = ending.constFind(key);
+    if (found == ending.cend())
+        return std::nullopt;
+    const bool tell = found.value();
+    ending.erase(found);
+    return tell;
+}
+
 qint64 playlistEntryId(const void *commandResult)
 {
     const auto *node = static_cast<const mpv_node *>(commandResult);
@@ -387,11 +399,10 @@ void MoviePlayer::onCommandReply(quint64 token, int error, const void *result)
     const bool current = m_item && token == m_item->token;
     bool tell = true;
     if (!current) {
-        const auto ending = m_endingTokens.constFind(token);
-        if (ending == m_endingTokens.cend())
+        const std::optional<bool> ending = takeEnding(m_endingTokens, token);
+        if (!ending)
             return;
-        tell = ending.value();
-        m_endingTokens.erase(ending);
+        tell = *ending;
     }
     if (error < 0) {
         if (tell)
@@ -460,16 +471,11 @@ void MoviePlayer::onEndFile(const mpv_event_end_file &end)
         m_item->requested = true;
         return;
     }
-    bool tell = true;
     if (!current) {
-        const auto ending = m_endingEntries.constFind(entry);
-        if (ending == m_endingEntries.cend())
+        const std::optional<bool> tell = takeEnding(m_endingEntries, entry);
+        if (!tell || !*tell)
             return;
-        tell = ending.value();
-        m_endingEntries.erase(ending);
     }
-    if (!tell)
-        return;
     const FinishReason reason = finishReasonFor(end.reason);
     const QString error = reason == FinishReason::PlaybackError
         ? QString::fromUtf8(mpv_error_string(end.error))

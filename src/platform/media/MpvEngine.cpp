@@ -74,15 +74,7 @@ MpvEngine::~MpvEngine()
 
 void MpvEngine::wakeUp(void *engine)
 {
-    auto *self = static_cast<MpvEngine *>(engine);
-    if (!self->m_announcePosted.exchange(true))
-        QMetaObject::invokeMethod(self, &MpvEngine::announceEvents, Qt::QueuedConnection);
-}
-
-void MpvEngine::announceEvents()
-{
-    m_announcePosted = false;
-    emit eventsPending();
+    static_cast<MpvEngine *>(engine)->m_eventsPending.wakeUp();
 }
 
 const mpv_event *MpvEngine::nextEvent()

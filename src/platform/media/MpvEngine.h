@@ -6,9 +6,9 @@
 #include <QPair>
 #include <QVariant>
 
-#include <mpv/client.h>
+#include "platform/media/QueuedWakeUp.h"
 
-#include <atomic>
+#include <mpv/client.h>
 
 // One mpv core set up for embedded playback. mpv's own threads only post a queued call; the
 // events are read on the thread that owns this object, by whoever handles eventsPending().
@@ -41,8 +41,7 @@ signals:
 
 private:
     static void wakeUp(void *engine);
-    void announceEvents();
 
     mpv_handle *m_mpv = nullptr;
-    std::atomic_bool m_announcePosted{false};
+    QueuedWakeUp m_eventsPending{this, [this] { emit eventsPending(); }};
 };

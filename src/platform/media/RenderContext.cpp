@@ -42,16 +42,7 @@ void RenderContext::release()
 
 void RenderContext::onUpdate(void *self)
 {
-    auto *context = static_cast<RenderContext *>(self);
-    if (!context->m_updatePosted.exchange(true))
-        QMetaObject::invokeMethod(context, &RenderContext::announceUpdate, Qt::QueuedConnection);
-}
-
-void RenderContext::announceUpdate()
-{
-    m_updatePosted = false;
-    if (m_context)
-        emit updateRequested();
+    static_cast<RenderContext *>(self)->m_update.wakeUp();
 }
 
 bool RenderContext::takeFrame()

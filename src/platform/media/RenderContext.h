@@ -2,9 +2,9 @@
 
 #include <QObject>
 
-#include <mpv/render.h>
+#include "platform/media/QueuedWakeUp.h"
 
-#include <atomic>
+#include <mpv/render.h>
 
 // An mpv render context bound to one video widget. mpv calls the update callback on its own
 // threads; the callback only posts updateRequested() to the owner's thread, where the widget
@@ -33,9 +33,11 @@ signals:
 
 private:
     static void onUpdate(void *self);
-    void announceUpdate();
 
     mpv_render_context *m_context = nullptr;
     bool m_framePending = false;
-    std::atomic_bool m_updatePosted{false};
+    QueuedWakeUp m_update{this, [this] {
+        if (m_context)
+            emit updateRequested();
+    }};
 };
