@@ -28,11 +28,14 @@ VideoSurface::~VideoSurface()
 
 VideoSurface::Backend VideoSurface::preferredBackend()
 {
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-        return Backend::Software;
-    QOpenGLContext probe;
-    return probe.create() ? Backend::OpenGL : Backend::Software;
+    static const Backend backend = [] {
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return Backend::Software;
+        QOpenGLContext probe;
+        return probe.create() ? Backend::OpenGL : Backend::Software;
+    }();
+    return backend;
 }
 
 void VideoSurface::useBackend(Backend backend)

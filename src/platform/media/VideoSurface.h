@@ -20,7 +20,8 @@ public:
     VideoSurface(mpv_handle *mpv, Backend backend, QWidget *parent = nullptr);
     ~VideoSurface() override;
 
-    // OpenGL unless the platform plug-in has no OpenGL or a probe context cannot be made.
+    // OpenGL unless the platform plug-in has no OpenGL or a probe context cannot be made;
+    // decided once per process.
     static Backend preferredBackend();
 
     Backend backend() const { return m_backend; }
