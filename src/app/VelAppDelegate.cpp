@@ -1,19 +1,81 @@
 #include "app/VelAppDelegate.h"
 
 #include "ads/YuMeInterface.h"
+#include "app/AppUpdateChecker.h"
+#include "app/VelNotificationNames.h"
+#include "app/VelRootScreen.h"
+#include "app/VelUsageEvents.h"
+#include "platform/analytics/CrashReporter.h"
+#include "platform/analytics/RatingPrompt.h"
+#include "platform/analytics/UsageTracker.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SideMenuContainer.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "service/VelNetworkManager.h"
+#include "service/VelRequestType.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QTimer>
 
 namespace {
 VelAppDelegate *g_delegate = nullptr;
+
+constexpr int kTrackerDispatchPeriodSeconds = 10;
+const QSizeF kTabletWindowSize(1024, 768);
+const QSizeF kPhoneWindowSize(320, 568);
+
+// A screen of the storyboard, or an empty one while its module has not registered it.
+ViewControllerPtr instantiate(const QString &identifier)
+{
+    const Storyboard board = Storyboard::storyboardWithName(VelAppDelegate::storyboard());
+    if (ViewControllerPtr screen = board.instantiateViewControllerWithIdentifier(identifier))
+        return screen;
+    return ViewController::create<ViewController>();
 }
 
-VelAppDelegate::VelAppDelegate(QObject *parent) : QObject(parent)
+ViewControllerPtr inBarlessNavigation(const ViewControllerPtr &screen)
+{
+    auto navigation = ViewController::create<NavigationController>(screen);
+    navigation->setNavigationBarHidden(true);
+    return navigation;
+}
+
+ViewControllerPtr firstOf(const ViewControllerPtr &controller)
+{
+    auto *navigation = dynamic_cast<NavigationController *>(controller.get());
+    if (!navigation || navigation->viewControllers().isEmpty())
+        return nullptr;
+    return navigation->viewControllers().first();
+}
+
+// Only web addresses leave the application; the launch message's address comes from the network.
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() && !url.host().isEmpty()
+           && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+} // namespace
+
+VelAppDelegate::VelAppDelegate(QObject *parent)
+    : QObject(parent), m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     g_delegate = this;
 }
 
 VelAppDelegate::~VelAppDelegate()
 {
+    // Taking the window down may change the application state; that is no longer ours to hear.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        disconnect(app, nullptr, this, nullptr);
+    m_window.reset();
+    UsageTracker::sharedTracker().stop();
     if (g_delegate == this)
         g_delegate = nullptr;
 }
@@ -33,9 +95,193 @@ QString VelAppDelegate::storyboard()
     return isiPad() ? QStringLiteral("MainStoryboard") : QStringLiteral("main_iPhone");
 }
 
+// ---- launch ----------------------------------------------------------------------------------
+
+bool VelAppDelegate::applicationDidFinishLaunchingWithOptions()
+{
+    startCrashReporter();
+    buildRootScreen();
+    startUpdateCheck();
+    startYuMeAdSDK();
+    startTracker();
+    trackLaunchPage();
+
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                &VelAppDelegate::applicationStateChanged);
+    // Active right after the launch, whether or not a window manager hands the window focus.
+    QTimer::singleShot(0, this, [this] { applicationStateChanged(Qt::ApplicationActive); });
+    return true;
+}
+
+void VelAppDelegate::startCrashReporter()
+{
+    CrashReporter::sharedReporter().start(Settings::sharedSettings().value(SettingKey::CrashReporterKey));
+}
+
+void VelAppDelegate::buildRootScreen()
+{
+    m_window = std::make_unique<Window>(isiPad() ? kTabletWindowSize : kPhoneWindowSize);
+    m_window->setWindowTitle(QStringLiteral("Brantell"));
+    if (isiPad())
+        buildTabletRoot();
+    else
+        buildPhoneRoot();
+    m_window->makeKeyAndVisible();
+}
+
+void VelAppDelegate::buildTabletRoot()
+{
+    m_window->setRootViewController(inBarlessNavigation(instantiate(QStringLiteral("VelBrowseViewController"))));
+}
+
+void VelAppDelegate::buildPhoneRoot()
+{
+    const ViewControllerPtr menu = instantiate(QStringLiteral("VelMenuViewController"));
+    const ViewControllerPtr category = instantiate(QStringLiteral("VelCategoryViewController"));
+    if (auto *screen = dynamic_cast<VelRootScreen *>(category.get()))
+        screen->setMenuViewController(menu);
+    m_window->setRootViewController(ViewController::create<SideMenuContainer>(
+        inBarlessNavigation(category), inBarlessNavigation(menu)));
+}
+
+void VelAppDelegate::startUpdateCheck()
+{
+    AppUpdateChecker::sharedInstance().checkForAppUpdate();
+}
+
 void VelAppDelegate::startYuMeAdSDK()
 {
     auto &ads = YuMeInterface::sharedYuMeInterface();
     if (ads.yumeInit())
         ads.yumeInitAd(1);
+}
+
+void VelAppDelegate::startTracker()
+{
+    UsageTracker::sharedTracker().start(Settings::sharedSettings().value(SettingKey::AnalyticsAccountId),
+                                        kTrackerDispatchPeriodSeconds);
+}
+
+void VelAppDelegate::trackLaunchPage()
+{
+    VelUsageEvents::trackLaunch();
+}
+
+// ---- lifecycle ---------------------------------------------------------------------------------
+
+void VelAppDelegate::applicationStateChanged(Qt::ApplicationState state)
+{
+    const bool active = state == Qt::ApplicationActive;
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (active)
+        applicationDidBecomeActive();
+    else
+        applicationWillResignActive();
+}
+
+void VelAppDelegate::applicationDidBecomeActive()
+{
+    observeLaunchMessage();
+    auto *request = new VelNetworkManager;
+    request->mReqType = VelRequestType::InitialLaunchAlert;
+    request->initialLaunchAlertRequest();
+    startYuMeAdSDK();
+    if (VelRootScreen *screen = rootScreen())
+        screen->startCastDeviceDiscoverTimer();
+}
+
+void VelAppDelegate::applicationWillResignActive()
+{
+    YuMeInterface::sharedYuMeInterface().yumeDeInit();
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.postNotification(VelNotification::AdNeedsDismiss);
+    // A video that plays on a cast receiver goes on while the application is away.
+    if (VelRootScreen *screen = rootScreen(); screen && screen->isCastConnected() && screen->isPlayingMedia())
+        return;
+    center.postNotification(VelNotification::UserExplicitlyClosedMovie);
+}
+
+bool VelAppDelegate::applicationHandleOpenURL(const QUrl &)
+{
+    return false;
+}
+
+// ---- main screen -------------------------------------------------------------------------------
+
+ViewControllerPtr VelAppDelegate::fetchRootViewController() const
+{
+    if (!m_window)
+        return nullptr;
+    const ViewControllerPtr root = m_window->rootViewController();
+    if (auto *container = dynamic_cast<SideMenuContainer *>(root.get()))
+        return firstOf(container->centerViewController());
+    return firstOf(root);
+}
+
+ViewControllerPtr VelAppDelegate::getMenuViewController() const
+{
+    if (!m_window)
+        return nullptr;
+    if (auto *container = dynamic_cast<SideMenuContainer *>(m_window->rootViewController().get()))
+        return firstOf(container->leftMenuViewController());
+    return nullptr;
+}
+
+VelRootScreen *VelAppDelegate::rootScreen() const
+{
+    return dynamic_cast<VelRootScreen *>(fetchRootViewController().get());
+}
+
+// ---- launch message ----------------------------------------------------------------------------
+
+void VelAppDelegate::observeLaunchMessage()
+{
+    // Registered once, however many activations wait for an answer.
+    stopObservingLaunchMessage();
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, VelNotification::InitialAlertUrlDone,
+                       [this](const Notification &n) { initialLaunchAlertRequestCompleted(n); });
+    center.addObserver(this, VelNotification::InitialAlertUrlFailed,
+                       [this](const Notification &) { initialLaunchAlertRequestFailed(); });
+}
+
+void VelAppDelegate::stopObservingLaunchMessage()
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.removeObserver(this, VelNotification::InitialAlertUrlDone);
+    center.removeObserver(this, VelNotification::InitialAlertUrlFailed);
+}
+
+void VelAppDelegate::initialLaunchAlertRequestCompleted(const Notification &notification)
+{
+    stopObservingLaunchMessage();
+    const QVariantMap data = notification.userInfo.value_or(QVariantMap());
+    QString buttonTitle = data.value(QStringLiteral("actionButtonTitle")).toString();
+    if (buttonTitle.isEmpty())
+        buttonTitle = QStringLiteral("Ok");
+    appStore_URL = data.value(QStringLiteral("actionButtonURL")).toString();
+    showAlert(QStringLiteral("Brantell"), data.value(QStringLiteral("messageDetail")).toString(), this,
+              buttonTitle);
+}
+
+void VelAppDelegate::initialLaunchAlertRequestFailed()
+{
+    RatingPrompt::sharedPrompt().appLaunched();
+    stopObservingLaunchMessage();
+}
+
+void VelAppDelegate::alertViewClickedButtonAtIndex(int, int buttonIndex)
+{
+    if (buttonIndex != 0)
+        return;
+    UserDefaults::standardUserDefaults().synchronize();
+    const QUrl url(appStore_URL, QUrl::StrictMode);
+    if (isWebAddress(url))
+        m_openUrl(url);
+    else if (!appStore_URL.isEmpty())
+        qCInfo(lcBrantell).noquote() << "alertView:clickedButtonAtIndex: not a web address:"
+                                     << Log::redact(appStore_URL);
 }
