@@ -1,6 +1,9 @@
 #include "platform/net/NetworkAccess.h"
 
+#include "platform/net/PictureDiskCache.h"
+
 #include <QNetworkAccessManager>
+#include <QStandardPaths>
 
 namespace NetworkAccess {
 
@@ -13,6 +16,21 @@ QNetworkAccessManager *manager()
         return m;
     }();
     return nam;
+}
+
+void enableDiskCache(qint64 maxBytes, const QString &directory)
+{
+    if (auto *existing = qobject_cast<PictureDiskCache *>(manager()->cache())) {
+        existing->setMaximumCacheSize(maxBytes);
+        return;
+    }
+    auto *cache = new PictureDiskCache();
+    cache->setCacheDirectory(directory.isEmpty()
+                                 ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                                       + QStringLiteral("/pictures")
+                                 : directory);
+    cache->setMaximumCacheSize(maxBytes);
+    manager()->setCache(cache); // the manager takes it over
 }
 
 } // namespace NetworkAccess
