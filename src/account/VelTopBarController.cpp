@@ -1,0 +1,176 @@
+#include "account/VelTopBarController.h"
+
+#include "account/VelMainScreen.h"
+#include "account/VelTopBarView.h"
+#include "app/VelAppGlobals.h"
+#include "app/VelUserDefaultsKeys.h"
+#include "model/RecipeTeaser.h"
+#include "platform/foundation/CredentialStore.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "service/VelNetworkManager.h"
+
+namespace {
+bool g_loginOverlayShown = false;
+const auto kMainStoryboard = QStringLiteral("MainStoryboard");
+} // namespace
+
+VelTopBarController::VelTopBarController() = default;
+VelTopBarController::~VelTopBarController() = default;
+
+VelTopBarView *VelTopBarController::topBarView()
+{
+    return static_cast<VelTopBarView *>(view());
+}
+
+void VelTopBarController::setIsTopBarControllerHidden(bool hidden)
+{
+    m_hidden = hidden;
+    if (isViewLoaded())
+        view()->setHidden(hidden);
+}
+
+void VelTopBarController::loadView()
+{
+    setView(new VelTopBarView(QRectF(0, 0, 1024, VelTopBarView::kHeight)));
+}
+
+void VelTopBarController::viewDidLoad()
+{
+    VelTopBarView *bar = topBarView();
+    bar->setHidden(m_hidden);
+    bar->homeButton()->addTarget(Control::TouchUpInside, [this](Control *s) { navigateToHomeScreen(s); });
+    bar->searchButton()->addTarget(Control::TouchUpInside, [this](Control *s) { navigateToSearchScreen(s); });
+    bar->favoritesButton()->addTarget(Control::TouchUpInside,
+                                      [this](Control *s) { navigateToFavoriteScreen(s); });
+    bar->loginButton()->addTarget(Control::TouchUpInside, [this](Control *s) { navigateToLoginScreen(s); });
+}
+
+bool VelTopBarController::isLoginOverlayShown()
+{
+    return g_loginOverlayShown;
+}
+
+bool VelTopBarController::isUserLoggedIn()
+{
+    const UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    return !defaults.stringForKey(VelUserDefaultsKey::VelmoUsername).isEmpty()
+           || !defaults.stringForKey(VelUserDefaultsKey::FBUserName).isEmpty();
+}
+
+VelMainScreen *VelTopBarController::mainScreen()
+{
+    return VelMainScreen::rootMainScreen();
+}
+
+void VelTopBarController::navigateToHomeScreen(QObject *)
+{
+    if (!VelNetworkManager::checkInternet())
+        return;
+    if (NavigationController *nav = navigationController())
+        nav->popToRootViewControllerAnimated(true);
+    if (VelMainScreen *main = mainScreen()) {
+        main->setKLoadController(1);
+        main->updateDetailsOnView();
+    }
+}
+
+void VelTopBarController::navigateToSearchScreen(QObject *)
+{
+    if (!VelNetworkManager::checkInternet())
+        return;
+    VelMainScreen *main = mainScreen();
+    if (!main || !main->loadDataWithSearchSelection())
+        return;
+    main->setKLoadController(2);
+    const Storyboard storyboard = Storyboard::storyboardWithName(kMainStoryboard);
+    if (!Storyboard::isRegistered(kMainStoryboard, QStringLiteral("SearchViewController"))) {
+        qCInfo(lcBrantell) << "navigateToSearchScreen: no search screen registered";
+        return;
+    }
+    if (auto *host = dynamic_cast<ViewController *>(main))
+        host->presentViewController(
+            storyboard.instantiateViewControllerWithIdentifier(QStringLiteral("SearchViewController")), true);
+}
+
+void VelTopBarController::navigateToFavoriteScreen(QObject *)
+{
+    if (!VelNetworkManager::checkInternet())
+        return;
+    if (UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID).isEmpty()) {
+        navigateToLoginScreen(nullptr);
+        return;
+    }
+    if (NavigationController *nav = navigationController())
+        nav->popToRootViewControllerAnimated(true);
+    if (VelMainScreen *main = mainScreen()) {
+        main->setKLoadController(3);
+        main->loadDataWithFavoritesSelection();
+    }
+}
+
+void VelTopBarController::navigateToLoginScreen(QObject *sender)
+{
+    if (!VelNetworkManager::checkInternet())
+        return;
+    const bool loggedIn = isUserLoggedIn();
+    if (loggedIn && !sender)
+        return;
+    if (g_loginOverlayShown)
+        return;
+    if (loggedIn) {
+        showAlert(QStringLiteral("Brantell"), QStringLiteral("Do you wish to logout?"), this,
+                  QStringLiteral("NO"), QStringLiteral("YES"));
+        return;
+    }
+    if (!Storyboard::isRegistered(kMainStoryboard, QStringLiteral("LoginViewController"))) {
+        qCInfo(lcBrantell) << "navigateToLoginScreen: no login screen registered";
+        return;
+    }
+    ViewControllerPtr login = Storyboard::storyboardWithName(kMainStoryboard)
+                                  .instantiateViewControllerWithIdentifier(QStringLiteral("LoginViewController"));
+    if (login && delegate()) {
+        g_loginOverlayShown = true;
+        delegate()->presentOverview(login);
+    }
+}
+
+void VelTopBarController::dismissLoginViewController()
+{
+    g_loginOverlayShown = false;
+    setIsTopBarControllerHidden(false);
+    if (delegate())
+        delegate()->dismissOverview(true);
+}
+
+void VelTopBarController::alertViewClickedButtonAtIndex(int, int buttonIndex)
+{
+    if (buttonIndex == 1)
+        logout();
+}
+
+void VelTopBarController::logout()
+{
+    if (!VelNetworkManager::checkInternet())
+        return;
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    if (!defaults.stringForKey(VelUserDefaultsKey::VelmoUsername).isEmpty()) {
+        defaults.removeObjectForKey(VelUserDefaultsKey::VelmoUsername);
+        CredentialStore::sharedStore().removePassword(VelUserDefaultsKey::VelmoPassword);
+    } else if (!defaults.stringForKey(VelUserDefaultsKey::FBUserName).isEmpty()) {
+        qCInfo(lcBrantell) << "logout: closing the social session";
+        defaults.removeObjectForKey(VelUserDefaultsKey::FBUserName);
+    }
+    auto *manager = new VelNetworkManager();
+    manager->requestForLogOut(defaults.stringForKey(VelUserDefaultsKey::SessionID));
+    defaults.removeObjectForKey(VelUserDefaultsKey::SessionID);
+    if (RecipeTeaserListPtr favorites = VelAppGlobals::sharedAppGlobals().mFavoritesArray())
+        favorites->clear();
+    if (VelMainScreen *main = mainScreen()) {
+        main->setKLoadController(1);
+        main->updateDetailsOnView();
+    }
+}
