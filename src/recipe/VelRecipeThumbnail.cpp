@@ -1,0 +1,385 @@
+#include "recipe/VelRecipeThumbnail.h"
+
+#include "account/VelMainScreen.h"
+#include "account/VelTopBarController.h"
+#include "ads/YuMeInterface.h"
+#include "app/VelAppGlobals.h"
+#include "app/VelNotificationNames.h"
+#include "app/VelUsageEvents.h"
+#include "app/VelUserDefaultsKeys.h"
+#include "model/JsonText.h"
+#include "model/RecipeTeaser.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/ImageNamed.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "recipe/VelThumbnailHost.h"
+#include "service/VelNetworkManager.h"
+#include "service/VelRequestType.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <deque>
+
+namespace {
+const auto kTitle = QStringLiteral("Brantell");
+const QColor kCaptionText(206, 207, 231);
+constexpr qreal kCaptionHeight = 72;
+
+QString sessionID()
+{
+    return UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID);
+}
+
+View *rootView()
+{
+    VelMainScreen *main = VelMainScreen::rootMainScreen();
+    return main ? main->mainScreenView() : nullptr;
+}
+
+void hideRootOverlay()
+{
+    if (View *view = rootView())
+        ProgressOverlay::hideOverlayForView(view, true);
+}
+
+bool showRootOverlay()
+{
+    View *view = rootView();
+    if (view)
+        ProgressOverlay::showOverlayAddedTo(view, true);
+    return view != nullptr;
+}
+} // namespace
+
+VelRecipeThumbnail::VelRecipeThumbnail(const QRectF &frame, const RecipeTeaserPtr &teaser,
+                                       VelThumbnailHost *host, int tag, QWidget *parent)
+    : View(frame, parent), m_host(host), m_mainContent(std::make_shared<RecipeTeaserList>()), m_teaser(teaser)
+{
+    setTag(tag);
+    setClipsToBounds(false);
+    designThumbnailImageWithDetails();
+    m_isPlaylistTile = host && host->isPresentingPlayer();
+    if (m_isPlaylistTile) {
+        updateContentsWithRecipe();
+    } else {
+        designRecipeDetailsOverImage();
+        designFavoriteButtonOverDetails();
+    }
+    NotificationCenter::defaultCenter().addObserver(this, VelNotification::UpdateFavIcon,
+                                                    [this](const Notification &) { updateFavIconState(); });
+}
+
+VelRecipeThumbnail::~VelRecipeThumbnail()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+int VelRecipeThumbnail::rootLoadMode()
+{
+    VelMainScreen *main = VelMainScreen::rootMainScreen();
+    return main ? main->kLoadController() : 1;
+}
+
+void VelRecipeThumbnail::designThumbnailImageWithDetails()
+{
+    m_recipeImage = new ImageView(bounds());
+    m_recipeImage->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+    m_recipeImage->setClipsToBounds(true);
+    insertSubviewAtIndex(m_recipeImage, 0);
+    m_recipeImage->addGestureRecognizer(new TapGestureRecognizer([this](TapGestureRecognizer *) { playVideo(); }));
+    if (m_teaser && !m_teaser->mRecipeImage.isNull())
+        return;
+    m_spinner = new ActivityIndicator(ActivityIndicator::Style::WhiteLarge);
+    m_spinner->setCenter(m_recipeImage->bounds().center());
+    m_spinner->setHidesWhenStopped(true);
+    m_recipeImage->addSubview(m_spinner);
+    m_spinner->startAnimating();
+}
+
+void VelRecipeThumbnail::designRecipeDetailsOverImage()
+{
+    const qreal width = bounds().width();
+    m_captionBand = new View(QRectF(0, bounds().height() - kCaptionHeight, width, kCaptionHeight));
+    m_captionBand->setBackgroundColor(QColor(0, 0, 0, 128));
+    m_captionBand->setUserInteractionEnabled(false);
+    addSubview(m_captionBand);
+
+    m_recipeTitle = new Label(QRectF(10, 10, width - 20, 20));
+    m_recipeTitle->setTextColor(kCaptionText);
+    m_recipeTitle->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Bold"), 17));
+    m_recipeTitle->setNumberOfLines(2);
+    m_captionBand->addSubview(m_recipeTitle);
+
+    m_recipeAuthor = new Label(QRectF(10, 30, width - 20, 20));
+    m_recipeAuthor->setTextColor(kCaptionText);
+    m_recipeAuthor->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 16));
+    m_recipeAuthor->setNumberOfLines(2);
+    m_captionBand->addSubview(m_recipeAuthor);
+    updateContentsWithRecipe();
+}
+
+void VelRecipeThumbnail::updateContentsWithRecipe()
+{
+    if (!m_teaser)
+        return;
+    if (m_spinner)
+        m_spinner->stopAnimating();
+    m_recipeImage->setImage(Image());
+    m_recipeImage->setHidden(false);
+    if (!m_teaser->mRecipeImage.isNull()) {
+        m_recipeImage->setImage(Image(m_teaser->mRecipeImage));
+    } else {
+        if (!m_spinner) {
+            m_spinner = new ActivityIndicator(ActivityIndicator::Style::WhiteLarge);
+            m_spinner->setHidesWhenStopped(true);
+            m_recipeImage->addSubview(m_spinner);
+        }
+        m_spinner->setCenter(m_recipeImage->bounds().center());
+        fetchImageFromURL();
+    }
+    if (m_recipeTitle) {
+        const qreal width = bounds().width() - 20;
+        const QString title = JsonText::capitalized(m_teaser->mTitle);
+        const QString author = QStringLiteral("by %1").arg(m_teaser->mAuthor);
+        const qreal titleHeight = Label::textSize(title, m_recipeTitle->font(), QSizeF(width, 40)).height();
+        m_recipeTitle->setText(title);
+        m_recipeTitle->setFrame(QRectF(10, 10, width, titleHeight));
+        m_recipeAuthor->setText(author);
+        m_recipeAuthor->setFrame(QRectF(10, titleHeight + 8.333, width,
+                                        Label::textSize(author, m_recipeAuthor->font(), QSizeF(width, 100), 2).height()));
+    }
+    if (!m_isPlaylistTile)
+        designFavoriteButtonOverDetails();
+}
+
+void VelRecipeThumbnail::fetchImageFromURL()
+{
+    m_spinner->raise();
+    m_spinner->startAnimating();
+    m_recipeImage->setHidden(true);
+    const qreal ratio = qGuiApp->primaryScreen() ? qGuiApp->primaryScreen()->devicePixelRatio() : 1.0;
+    const QSize pixelSize = (bounds().size() * ratio).toSize();
+    const RecipeTeaserPtr requested = m_teaser;
+    ImageLoader::sharedLoader().load(QUrl(requested->mPictureURL), pixelSize, this,
+                                     [this, requested](const QImage &image) {
+        if (!image.isNull())
+            keepPictureOnRecord(requested, image);
+        if (requested != m_teaser)
+            return; // the tile was reused for another recipe meanwhile: not its picture
+        m_spinner->stopAnimating();
+        m_recipeImage->setHidden(false);
+        if (!image.isNull())
+            m_recipeImage->setImage(Image(image));
+    });
+}
+
+void VelRecipeThumbnail::keepPictureOnRecord(const RecipeTeaserPtr &teaser, const QImage &image)
+{
+    static std::deque<std::weak_ptr<RecipeTeaser>> kept;
+    teaser->mRecipeImage = image;
+    kept.push_back(teaser);
+    while (kept.size() > size_t(kPicturesKeptOnRecords)) {
+        if (RecipeTeaserPtr oldest = kept.front().lock(); oldest && oldest != teaser)
+            oldest->mRecipeImage = QImage();
+        kept.pop_front();
+    }
+}
+
+void VelRecipeThumbnail::designFavoriteButtonOverDetails()
+{
+    if (m_addToFavBtn) {
+        m_addToFavBtn->setHidden(true);
+        m_addToFavBtn->removeFromSuperview();
+        m_addToFavBtn->deleteLater();
+    }
+    const bool favoritesMode = rootLoadMode() == 3;
+    if (!favoritesMode && m_teaser && VelAppGlobals::sharedAppGlobals().isFavorite(m_teaser->mRecipeID))
+        return;
+    auto *button = new Button(QRectF(bounds().width() - 32, bounds().height() - 30, 26, 26));
+    button->setTag(tag());
+    button->setBackgroundImage(ImageNamed::image(favoritesMode ? QStringLiteral("FavClose")
+                                                               : QStringLiteral("FavHeart")));
+    button->addTarget(Control::TouchUpInside, [this](Control *) { editMyFavorites(); });
+    addSubview(button);
+    m_addToFavBtn = button;
+}
+
+void VelRecipeThumbnail::updateFavIconState()
+{
+    RecipeTeaserListPtr favorites = VelAppGlobals::sharedAppGlobals().mFavoritesArray();
+    if (!favorites || favorites->isEmpty() || rootLoadMode() == 3 || !m_teaser)
+        return;
+    if (VelAppGlobals::sharedAppGlobals().isFavorite(m_teaser->mRecipeID) && m_addToFavBtn) {
+        m_addToFavBtn->setHidden(true);
+        m_addToFavBtn->removeFromSuperview();
+        m_addToFavBtn->deleteLater();
+    }
+}
+
+void VelRecipeThumbnail::editMyFavorites()
+{
+    NotificationCenter::defaultCenter().removeObserver(this, VelNotification::AddFav);
+    if (rootLoadMode() == 3) {
+        if (!VelNetworkManager::checkInternet())
+            return;
+        showRootOverlay();
+        if (m_addToFavBtn)
+            m_addToFavBtn->setEnabled(false);
+        auto *manager = new VelNetworkManager();
+        manager->setDelegate(this);
+        manager->requestForFavRecipeDeleteWithSessionID(sessionID(), m_teaser->mNodeID);
+        return;
+    }
+    if (VelTopBarController::isUserLoggedIn()) {
+        addToFavoriteList();
+        return;
+    }
+    NotificationCenter::defaultCenter().addObserver(this, VelNotification::AddFav, [this](const Notification &) {
+        addToFavoriteList();
+        NotificationCenter::defaultCenter().removeObserver(this, VelNotification::AddFav);
+    });
+    VelMainScreen *main = VelMainScreen::rootMainScreen();
+    if (main && main->topBarController())
+        main->topBarController()->navigateToLoginScreen(nullptr);
+    else
+        qCInfo(lcBrantell) << "editMyFavorites: login needed, no top bar to show it";
+}
+
+void VelRecipeThumbnail::addToFavoriteList()
+{
+    if (!VelNetworkManager::checkInternet() || !m_teaser)
+        return;
+    showRootOverlay();
+    if (m_addToFavBtn)
+        m_addToFavBtn->setEnabled(false);
+    auto *manager = new VelNetworkManager();
+    manager->setDelegate(this);
+    manager->requestForFavoriteItemAdd(m_teaser->mNodeID, sessionID());
+    VelUsageEvents::trackVideo(VelUsageEvents::AddToFavoritesThumbnail, *m_teaser);
+}
+
+void VelRecipeThumbnail::didRecieveDataSuccessfully(const QVariant &, int requestType)
+{
+    hideRootOverlay();
+    if (requestType == VelRequestType::FavoriteAdd) {
+        if (m_addToFavBtn)
+            m_addToFavBtn->setEnabled(true);
+        RecipeTeaserListPtr favorites = VelAppGlobals::sharedAppGlobals().mFavoritesArray();
+        if (!favorites) {
+            favorites = std::make_shared<RecipeTeaserList>();
+            VelAppGlobals::sharedAppGlobals().setMFavoritesArray(favorites);
+        }
+        favorites->insert(0, m_teaser);
+        showAlert(kTitle, QStringLiteral("Video added to Favorites!"), nullptr, QStringLiteral("Ok"));
+        if (m_addToFavBtn)
+            m_addToFavBtn->setHidden(true);
+    } else if (requestType == VelRequestType::FavoriteRemove) {
+        showAlert(kTitle, QStringLiteral("Video deleted from favorites!"), this, QStringLiteral("OK"));
+    }
+    NotificationCenter::defaultCenter().removeObserver(this, VelNotification::AddFav);
+}
+
+void VelRecipeThumbnail::didFailWithMessage(const QString &, int requestType)
+{
+    hideRootOverlay();
+    if (requestType != VelRequestType::FavoriteAdd)
+        return; // a failed removal leaves the close button disabled
+    if (m_addToFavBtn)
+        m_addToFavBtn->setEnabled(true);
+    showAlert(kTitle, QStringLiteral("Video not added to Favorites!"), nullptr, QStringLiteral("Ok"));
+}
+
+void VelRecipeThumbnail::alertViewClickedButtonAtIndex(int, int)
+{
+    if (m_host)
+        m_host->loadDataWithFavoritesSelection();
+}
+
+RecipeTeaserListPtr VelRecipeThumbnail::playlistForLoadMode(int mode) const
+{
+    if (mode != 2 && mode != 3)
+        return m_mainContent;
+    const RecipeGroupList groups = mode == 3 ? m_host->allFavoriteDetails() : m_host->allSearchDetails();
+    auto flat = std::make_shared<RecipeTeaserList>();
+    for (const RecipeTeaserListPtr &group : groups) {
+        if (group)
+            flat->append(*group);
+    }
+    return flat;
+}
+
+void VelRecipeThumbnail::playVideo()
+{
+    if (m_isPlaylistTile) {
+        playFromPlaylist();
+        return;
+    }
+    if (!VelNetworkManager::checkInternet() || !m_teaser || !m_host)
+        return;
+    const QString video = m_teaser->mVideoURL;
+    if (video.isEmpty() || JsonText::isOneOf(video, {JsonText::kNullText, JsonText::kMissingText})) {
+        showAlert(kTitle, QStringLiteral("There is no video found to play."), nullptr, QStringLiteral("Ok"));
+        return;
+    }
+    VelUsageEvents::trackVideo(VelUsageEvents::PlayVideo, *m_teaser);
+
+    VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
+    globals.setSelectedRecipe(tag());
+    const QString recipeID = (tag() >= 0 && tag() < m_mainContent->size()) ? m_mainContent->at(tag())->mRecipeID
+                                                                           : m_teaser->mRecipeID;
+    const int mode = m_host->kLoadController();
+    RecipeTeaserListPtr playlist = playlistForLoadMode(mode);
+    globals.setSelectedCategortItems(playlist);
+    if (mode == 2 || mode == 3) {
+        for (int i = 0; i < playlist->size(); ++i) {
+            if (playlist->at(i)->mRecipeID == recipeID) {
+                globals.setSelectedRecipe(i);
+                break;
+            }
+        }
+    }
+    if (YuMeInterface::sharedYuMeInterface().validateAdLaunch())
+        m_host->launchAdViewController();
+    else
+        m_host->launchRecipeVideoController(m_teaser);
+}
+
+void VelRecipeThumbnail::playFromPlaylist()
+{
+    if (!VelNetworkManager::checkInternet() || !m_host)
+        return;
+    VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
+    const int old = globals.selectedRecipe();
+    globals.setSelectedRecipe(tag());
+    if (old < tag())
+        m_host->playNextVideo();
+    else
+        m_host->playPreviousVideo();
+}
+
+void VelRecipeThumbnail::highLightThePlayListView()
+{
+    if (tag() != VelAppGlobals::sharedAppGlobals().selectedRecipe())
+        return;
+    setBorderColor(Qt::white);
+    setBorderWidth(3);
+    setFrame(QRectF(frame().x(), -7, 202, 131));
+    QRectF imageFrame = m_recipeImage->frame();
+    imageFrame.setHeight(131);
+    m_recipeImage->setFrame(imageFrame);
+    View *strip = superview();
+    View *container = strip ? strip->superview() : nullptr;
+    if (!container || !m_teaser)
+        return;
+    if (auto *name = container->findChild<Label *>(QStringLiteral("recipeName")))
+        name->setText(m_teaser->mTitle);
+}
