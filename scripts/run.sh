@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # Sets up, builds, starts the local demo service and runs the application against it.
 #   scripts/run.sh [--form tablet|phone]
+# Closing the window (or Ctrl-C, or SIGTERM to this script) quits the application and stops the
+# demo service; nothing is left running.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
 build="${BUILD_DIR:-$here/build}"
 state="$(mktemp -d)"
-cleanup() { [ -n "${svc:-}" ] && kill "$svc" 2>/dev/null; wait 2>/dev/null; rm -rf "$state"; }
-trap cleanup EXIT INT TERM
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+  [ -n "${svc:-}" ] && kill "$svc" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$state"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 "$build/tools/demo-service/demo-service" --port 0 --request-log "$state/requests.log" \
   --client-config "$state/brantell.ini" > "$state/service.out" 2>&1 &
@@ -17,7 +26,14 @@ for _ in $(seq 100); do grep -q '^listening on ' "$state/service.out" && break; 
 grep '^listening on ' "$state/service.out" || { cat "$state/service.out"; exit 1; }
 
 if [ -x "$build/src/brantell" ]; then
-  "$build/src/brantell" --config "$state/brantell.ini" "$@"
+  # In the background, so a signal to this script reaches the traps at once; the EXIT trap
+  # then asks the application to quit.
+  "$build/src/brantell" --config "$state/brantell.ini" "$@" &
+  app=$!
+  status=0
+  wait "$app" || status=$?
+  app=
+  exit "$status"
 else
   echo "The application window is not built yet; the demo service runs until Ctrl-C."
   echo "Request log: $state/requests.log"
