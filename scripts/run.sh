@@ -10,9 +10,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$here/build}"
 state="$(mktemp -d)"
 cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  [ -n "${svc:-}" ] && kill "$svc" 2>/dev/null
-  wait 2>/dev/null
+  # Either may be gone already (a signal to the whole process group).
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${svc:-}" ] && kill "$svc" 2>/dev/null || true
+  wait 2>/dev/null || true
   rm -rf "$state"
 }
 trap cleanup EXIT
