@@ -168,7 +168,9 @@ void SFSubtitleParserService::subtitleContentFromURL(const QUrl &url,
 
 std::unique_ptr<SFSubtitleParser> SFSubtitleParserService::createParserForURL(const QUrl &url)
 {
-    const QString path = url.path();
+    // The extension is read off the whole URL text, so anything after it (a query, a fragment)
+    // makes it unknown.
+    const QString path = url.toString();
     const QString fileName = path.sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QStringView extension = dot < 0 ? QStringView() : QStringView(fileName).sliced(dot + 1);

@@ -122,8 +122,8 @@ void TstSubtitleLoading::parserChoice_data()
     QTest::newRow("Srt") << QUrl("http://h/movie.Srt") << "srt";
     QTest::newRow("SRT local") << QUrl::fromLocalFile("/tmp/A.SRT") << "srt";
     QTest::newRow("smi") << QUrl("https://h/x/movie.smi") << "sami";
-    QTest::newRow("query string ignored") << QUrl("http://h/movie.srt?lang=ko&t=1") << "srt";
-    QTest::newRow("fragment ignored") << QUrl("http://h/movie.SMI#part") << "sami";
+    QTest::newRow("query string after the extension") << QUrl("http://h/movie.srt?lang=ko&t=1") << "none";
+    QTest::newRow("fragment after the extension") << QUrl("http://h/movie.SMI#part") << "none";
     QTest::newRow("txt") << QUrl("http://h/movie.txt") << "none";
     QTest::newRow("srt as folder name") << QUrl("http://h/movie.srt/view") << "none";
     QTest::newRow("no extension") << QUrl("http://h/srt") << "none";
@@ -150,7 +150,7 @@ void TstSubtitleLoading::loadFile_data()
 
     const QStringList hello{QStringLiteral("ko: {1, (1.000, 2.000), Hello}")};
     QTest::newRow("Srt") << "a.Srt" << QString() << srtBlock("Hello") << "ko" << hello;
-    QTest::newRow("query string") << "b.srt" << "x=1" << srtBlock("Hello") << "ko" << hello;
+    QTest::newRow("query string") << "b.srt" << "x=1" << srtBlock("Hello") << "ko" << QStringList();
     QTest::newRow("txt") << "c.txt" << QString() << srtBlock("Hello") << "ko" << QStringList();
     QTest::newRow("white space only")
         << "d.srt" << QString() << QByteArray(" \r\n\t\n  \n") << "en" << QStringList();
@@ -216,7 +216,7 @@ void TstSubtitleLoading::loadOverHttp_data()
     QTest::addColumn<QStringList>("tracks");
     QTest::newRow("srt") << "/subs/movie.srt" << QStringList{"en: {1, (1.000, 2.000), Über}"};
     QTest::newRow("query string after the extension")
-        << "/subs/movie.srt?token=abc" << QStringList{"en: {1, (1.000, 2.000), Über}"};
+        << "/subs/movie.srt?token=abc" << QStringList();
     QTest::newRow("error status with a subtitle body") << "/missing/movie.srt" << QStringList();
     QTest::newRow("unknown extension") << "/subs/movie.vtt" << QStringList();
 }
