@@ -145,8 +145,12 @@ void VelBrowseView::adjustScrollContentOffset()
                 selectCategory(guarded);
         });
         const QPointF target(offset.x() + (f.center().x() - c), offset.y());
+        QPointer<VelBrowseView> self(this);
         Animation::animate(kSlideSeconds, [this, target] { m_categoryListView->setContentOffset(target); },
-                           [this](bool) { m_categoryListView->setUserInteractionEnabled(true); });
+                           [self](bool) {
+            if (self)
+                self->m_categoryListView->setUserInteractionEnabled(true);
+        });
     }
     DelayedCall::perform(this, kSnapDelayMs, [this] { resetTheAnimationFlag(); });
 }
@@ -170,9 +174,11 @@ void VelBrowseView::fadeAndJump(const std::function<void()> &jump)
     Animation::animate(kFadeSeconds, [this, jump] {
         m_categoryListView->setAlpha(0.1);
         jump();
-    }, [this](bool) {
-        m_categoryListView->setAlpha(1);
-        DelayedCall::perform(this, kSnapAfterFadeMs, [this] { adjustScrollContentOffset(); });
+    }, [self = QPointer<VelBrowseView>(this)](bool) {
+        if (!self)
+            return;
+        self->m_categoryListView->setAlpha(1);
+        DelayedCall::perform(self, kSnapAfterFadeMs, [view = self.data()] { view->adjustScrollContentOffset(); });
     });
 }
 
@@ -208,9 +214,11 @@ void VelBrowseView::scrollViewLabelTapGesture(Label *label)
     m_isAnimationInProgress = true;
     const QPointF target(label->frame().x() - 490, 0);
     Animation::animate(kSlideSeconds, [this, target] { m_categoryListView->setContentOffset(target); },
-                       [this](bool) {
-        const qreal o = m_categoryListView->contentOffset().x();
-        fadeAndJump([this, o] { wrapAfterTap(o); });
+                       [self = QPointer<VelBrowseView>(this)](bool) {
+        if (!self)
+            return;
+        const qreal o = self->m_categoryListView->contentOffset().x();
+        self->fadeAndJump([view = self.data(), o] { view->wrapAfterTap(o); });
     });
 }
 

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "account/VelTopBarController.h"
+#include "app/ConfigurationFile.h"
+#include "app/VelAppGlobals.h"
+#include "browse/VelBrowseViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "support/DemoService.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <QtTest>
+
+// One demo service, a fresh user-defaults file and the settings that point the client at the
+// service; the browse screen is made the way the application makes it, as the window's root.
+struct BrowseFixture {
+    QTemporaryDir dir;
+    DemoService service;
+    std::unique_ptr<Window> window;
+    std::shared_ptr<VelBrowseViewController> screen;
+
+    bool prepare()
+    {
+        if (!dir.isValid() || !service.isRunning())
+            return false;
+        qputenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
+        UserDefaults::standardUserDefaults().setFileName(dir.filePath("defaults.ini"));
+        if (!Settings::sharedSettings().load(service.clientConfigPath()))
+            return false;
+        VelAppGlobals::sharedAppGlobals().setMConfigDict(
+            ConfigurationFile::load(Bundle::mainBundle().resourcePath() + "/ConfigurationFile.plist"));
+        Reachability::sharedReachability().setHost(service.baseUrl().toString());
+        Storyboard::registerClass<VelTopBarController>("MainStoryboard", "VelTopBarController");
+        Storyboard::registerClass<VelBrowseViewController>("MainStoryboard", "VelBrowseViewController");
+        return true;
+    }
+
+    void showScreen()
+    {
+        window = std::make_unique<Window>(QSizeF(1024, 768));
+        screen = std::dynamic_pointer_cast<VelBrowseViewController>(
+            Storyboard::storyboardWithName("MainStoryboard")
+                .instantiateViewControllerWithIdentifier("VelBrowseViewController"));
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+    }
+
+    // The query items of a logged request path.
+    static QUrlQuery query(const QJsonObject &request)
+    {
+        return QUrlQuery(QUrl(request.value("path").toString()).query());
+    }
+    QList<QJsonObject> requestsContaining(const QString &text) const
+    {
+        QList<QJsonObject> found;
+        for (const QJsonObject &request : service.requests()) {
+            if (request.value("path").toString().contains(text))
+                found.append(request);
+        }
+        return found;
+    }
+    // Page requests of one subcategory, as "start-index/max-results".
+    QStringList pagesOf(const QString &channel, const QString &sub) const
+    {
+        QStringList pages;
+        for (const QJsonObject &request : requestsContaining("/browse/teasers.php?channel=" + channel + "&sub=" + sub + "&"))
+            pages << query(request).queryItemValue("start-index") + "/" + query(request).queryItemValue("max-results");
+        return pages;
+    }
+};
