@@ -1,0 +1,200 @@
+// Pages a browse screen through thousands of teasers against the demo service, scrolling each
+// row across every page so that tile pictures download, decode and arrive while it scrolls.
+// Reports the resident memory (peak and at the end) and the longest main-thread stall.
+//
+//   browse-bench [--subcategories N] [--teasers-per-subcategory M]
+
+#include "account/VelTopBarController.h"
+#include "app/ConfigurationFile.h"
+#include "app/VelAppGlobals.h"
+#include "browse/VelBrowseView.h"
+#include "browse/VelBrowseViewController.h"
+#include "browse/VelCustomChannelCell.h"
+#include "model/VelQueueOperations.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "support/DemoService.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+qint64 residentKiB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+bool writeCatalogue(const QString &dir, int subcategories, int perSubcategory)
+{
+    QJsonArray subs;
+    for (int i = 0; i < subcategories; ++i) {
+        subs.append(QJsonObject{{"id", QString("s%1").arg(i)}, {"name", QString("Row %1").arg(i)},
+                                {"generate", QJsonObject{{"count", perSubcategory},
+                                                         {"titles", QJsonArray{"stew", "pie", "soup"}},
+                                                         {"authors", QJsonArray{"anna berg"}},
+                                                         {"type", "recipe"}}}});
+    }
+    const QJsonObject root{{"channels", QJsonArray{QJsonObject{{"id", "bench"}, {"name", "Bench"},
+                                                                {"subcategories", subs}}}}};
+    QFile file(dir + "/channels.json");
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(root).toJson()) > 0;
+}
+
+// Runs the event loop until `done` or the timeout.
+bool spinUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void spinFor(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({"subcategories", "rows", "n", "10"});
+    parser.addOption({"teasers-per-subcategory", "teasers per row", "n", "210"});
+    parser.process(app);
+    const int rows = parser.value("subcategories").toInt();
+    const int perRow = parser.value("teasers-per-subcategory").toInt();
+
+    QTemporaryDir dir;
+    if (!dir.isValid() || !writeCatalogue(dir.path(), rows, perRow))
+        return 2;
+    qputenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
+    DemoService service({"--catalog", dir.path()});
+    if (!service.isRunning()) {
+        std::fprintf(stderr, "demo service: %s\n", qPrintable(service.errorString()));
+        return 2;
+    }
+    UserDefaults::standardUserDefaults().setFileName(dir.filePath("defaults.ini"));
+    Settings::sharedSettings().load(service.clientConfigPath());
+    VelAppGlobals::sharedAppGlobals().setMConfigDict(
+        ConfigurationFile::load(Bundle::mainBundle().resourcePath() + "/ConfigurationFile.plist"));
+    Reachability::sharedReachability().setHost(service.baseUrl().toString());
+    Storyboard::registerClass<VelTopBarController>("MainStoryboard", "VelTopBarController");
+    Storyboard::registerClass<VelBrowseViewController>("MainStoryboard", "VelBrowseViewController");
+
+    // The stall meter: a 2 ms tick; a late tick is a stall of the main thread.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = clock.elapsed();
+    qint64 longestStall = 0;
+    bool measuring = false;
+    QTimer tick;
+    tick.setInterval(2);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (measuring)
+            longestStall = qMax(longestStall, now - lastTick);
+        lastTick = now;
+    });
+    tick.start();
+
+    Window window(QSizeF(1024, 768));
+    auto screen = std::dynamic_pointer_cast<VelBrowseViewController>(
+        Storyboard::storyboardWithName("MainStoryboard").instantiateViewControllerWithIdentifier("VelBrowseViewController"));
+    window.setRootViewController(screen);
+    window.makeKeyAndVisible();
+
+    auto sectionsLoaded = [&] {
+        const VelBrowseSectionList sections = screen->itemsForChannel();
+        if (sections.size() != rows)
+            return false;
+        for (const VelBrowseSection &section : sections) {
+            if (!section.channelItem->didLoadItems)
+                return false;
+        }
+        return screen->pendingOperations().downloadOperationsQueue()->operationCount() == 0;
+    };
+    if (!spinUntil(sectionsLoaded, 60000)) {
+        std::fprintf(stderr, "first pages did not arrive\n");
+        return 1;
+    }
+    spinFor(2000); // the strip's own selections settle
+    spinUntil(sectionsLoaded, 60000);
+
+    const qint64 startKiB = residentKiB();
+    qint64 peakKiB = startKiB;
+    measuring = true;
+    lastTick = clock.elapsed();
+    TableView *table = screen->browseView()->browseTableView();
+    int teasers = 0;
+    for (int s = 0; s < rows; ++s) {
+        const ChannelItemPtr item = screen->itemsForChannel().at(s).channelItem;
+        while (true) {
+            table->scrollToRowAtIndexPath(IndexPath::forRow(0, s), TableView::ScrollPosition::Top, false);
+            table->layoutIfNeeded();
+            auto *cell = qobject_cast<VelCustomChannelCell *>(table->cellForRowAtIndexPath(IndexPath::forRow(0, s)));
+            if (!cell)
+                return 1;
+            // Scroll the row page by page over what it holds, letting pictures arrive.
+            const qreal length = cell->recipeTable()->contentLength();
+            for (qreal x = cell->recipeTable()->contentOffset().x(); x + 1024 <= length; x += 1024) {
+                cell->recipeTable()->setContentOffset(QPointF(x, 0));
+                spinFor(40);
+                peakKiB = qMax(peakKiB, residentKiB());
+            }
+            if (item->didReachLastIndex)
+                break;
+            const qsizetype before = item->mCategoryItems->size();
+            cell->recipeTable()->setContentOffset(QPointF(length - 2048, 0));
+            cell->scrollViewDidEndDecelerating(cell->recipeTable());
+            if (!spinUntil([&] { return item->mCategoryItems->size() > before || item->didReachLastIndex; }, 20000))
+                return 1;
+        }
+        teasers += int(item->mCategoryItems->size());
+        std::printf("row %d: %lld teasers, resident %lld KiB\n", s, qlonglong(item->mCategoryItems->size()),
+                    qlonglong(residentKiB()));
+        std::fflush(stdout);
+    }
+    spinFor(1000);
+    measuring = false;
+    const qint64 endKiB = residentKiB();
+    peakKiB = qMax(peakKiB, endKiB);
+
+    std::printf("teasers paged: %d in %d rows\n", teasers, rows);
+    std::printf("pictures downloaded: %d\n", ImageLoader::sharedLoader().downloadsStarted());
+    std::printf("picture memory cache: %lld of %lld KiB\n",
+                qlonglong(ImageLoader::sharedLoader().memoryCacheUsedBytes() / 1024),
+                qlonglong(ImageLoader::sharedLoader().memoryCacheBytes() / 1024));
+    std::printf("resident memory: %lld KiB after first pages, peak %lld KiB, end %lld KiB\n",
+                qlonglong(startKiB), qlonglong(peakKiB), qlonglong(endKiB));
+    std::printf("longest main-thread stall while paging: %lld ms\n", qlonglong(longestStall));
+    return 0;
+}
