@@ -1,0 +1,13 @@
+#include "player/MPSubMoviePlayerController.h"
+
+#include "platform/foundation/Log.h"
+
+MPSubMoviePlayerController::MPSubMoviePlayerController(const QUrl &contentURL, QObject *parent)
+    : MoviePlayer(contentURL, parent)
+{
+}
+
+MPSubMoviePlayerController::~MPSubMoviePlayerController()
+{
+    qCDebug(lcBrantell) << "Dealloc MPSubMoviePlayerController";
+}

@@ -1,0 +1,587 @@
+#include "player/SFPlayerViewController.h"
+
+#include "player/MPSubMoviePlayerController.h"
+#include "player/SFCastSessionController.h"
+#include "player/SFPlaybackControlView.h"
+#include "player/SFPlaytime.h"
+#include "player/SFToolbar.h"
+
+#include "app/VelAppDelegate.h"
+#include "app/VelNotificationNames.h"
+#include "app/VelUsageEvents.h"
+#include "model/RecipeTeaser.h"
+#include "platform/foundation/DelayedCall.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/media/MoviePlayerNotifications.h"
+#include "platform/media/SystemVolume.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/View.h"
+#include "subtitle/SFMovieSubtitle.h"
+#include "subtitle/SFSubtitleController.h"
+#include "subtitle/SFSubtitleMenuViewController.h"
+#include "subtitle/SFSubtitleTrack.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+bool isPhone()
+{
+    return Device::currentDevice().userInterfaceIdiom() == Device::Idiom::Phone;
+}
+
+// The movie player's notifications this controller follows, each for its own player only.
+const char *const kPlayerNotifications[] = {
+    MoviePlayerNotification::DurationAvailable,
+    MoviePlayerNotification::LoadStateDidChange,
+    MoviePlayerNotification::PlaybackDidFinish,
+    MoviePlayerNotification::PlaybackStateDidChange,
+    MoviePlayerNotification::SourceTypeAvailable,
+    MoviePlayerNotification::IsAirPlayVideoActiveDidChange,
+    MoviePlayerNotification::ReadyForDisplayDidChange,
+    MoviePlayerNotification::SystemVolumeDidChange,
+};
+} // namespace
+
+SFPlayerViewController::SFPlayerViewController(const QUrl &url, const QString &titleName)
+    : m_movieURL(url), m_videoTitleName(titleName)
+{
+}
+
+SFPlayerViewController::SFPlayerViewController(const QUrl &url, int targetDuration)
+    : m_movieURL(url)
+{
+    setTargetDuration(targetDuration);
+}
+
+SFPlayerViewController::~SFPlayerViewController()
+{
+    qCDebug(lcBrantell) << "Dealloc SFPlayerViewController";
+    removeObservers();
+    stopProgressTimer();
+    delete m_player;
+    if (m_subtitleController && m_subtitleController->isActive())
+        m_subtitleController->stop();
+    delete m_subtitleController;
+}
+
+// ---- View set-up ---------------------------------------------------------------------------
+
+void SFPlayerViewController::viewDidLoad()
+{
+    ViewControllerPtr root;
+    if (VelAppDelegate *app = VelAppDelegate::sharedAppDelegate())
+        root = app->fetchRootViewController();
+    if (!isPhone()) {
+        m_browseController = root.get();
+        m_overlayView = new View(view()->bounds());
+        m_overlayView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+        m_overlayView->setUserInteractionEnabled(false);
+    } else {
+        m_categoryController = root.get();
+    }
+    view()->setBackgroundColor(Qt::black);
+    createPlayer();
+    if (m_overlayView)
+        view()->addSubview(m_overlayView);
+    createPlaybackControlView();
+    scaledBySender(nullptr);
+    createCastHeader();
+    m_offsetBySeek = 0;
+    m_lastStart = 0;
+
+    if (m_playControls) {
+        auto *tap = new TapGestureRecognizer([this](TapGestureRecognizer *) { videoTapHandler(); });
+        tap->setShouldReceiveTouch(
+            [this](TapGestureRecognizer *, View *touched) { return tapShouldReceiveTouch(touched); });
+        m_playControls->addGestureRecognizer(tap);
+    }
+    updateSubtitleUI();
+}
+
+void SFPlayerViewController::createPlayer()
+{
+    if (!m_movieURL.isValid() || m_movieURL.isEmpty())
+        return;
+    m_player = new MPSubMoviePlayerController(m_movieURL, this);
+
+    int firstScale = 0;
+    if (isPhone() && view()->bounds().height() == 568) {
+        firstScale = 2;
+        view()->setBackgroundColor(QColor(255, 255, 255, int(0.2 * 255)));
+    }
+    m_scaleMode = firstScale;
+
+    m_movieView = new View(view()->bounds());
+    m_movieView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    auto *layout = new QVBoxLayout(m_movieView);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (m_player->view())
+        layout->addWidget(m_player->view());
+    m_player->setShouldAutoplay(false);
+    view()->addSubview(m_movieView);
+
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    using N = const Notification &;
+    center.addObserver(this, MoviePlayerNotification::DurationAvailable,
+                       [this](N n) { durationAvailable(n); }, m_player);
+    center.addObserver(this, MoviePlayerNotification::LoadStateDidChange,
+                       [this](N n) { loadStateDidChange(n); }, m_player);
+    center.addObserver(this, MoviePlayerNotification::PlaybackDidFinish,
+                       [this](N n) { playbackDidFinish(n); }, m_player);
+    center.addObserver(this, MoviePlayerNotification::PlaybackStateDidChange,
+                       [this](N n) { playbackStateDidChange(n); }, m_player);
+    center.addObserver(this, MoviePlayerNotification::SourceTypeAvailable, [](N) {}, m_player);
+    center.addObserver(this, MoviePlayerNotification::IsAirPlayVideoActiveDidChange,
+                       [this](N n) { sourceTypeIsVideoActive(n); }, m_player);
+    center.addObserver(this, MoviePlayerNotification::ReadyForDisplayDidChange,
+                       [this](N n) { readyForDisplay(n); }, m_player);
+    center.addObserver(this, MoviePlayerNotification::SystemVolumeDidChange,
+                       [this](N n) { volumeChanged(n); });
+}
+
+void SFPlayerViewController::removeObservers()
+{
+    qCDebug(lcBrantell) << "Remove observers.";
+    for (const char *name : kPlayerNotifications)
+        NotificationCenter::defaultCenter().removeObserver(this, name);
+}
+
+void SFPlayerViewController::createPlaybackControlView()
+{
+    if (!m_playControls)
+        return;
+    m_playControls->setPlayer(this);
+    m_playControls->setFrame(view()->bounds());
+    m_playControls->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    view()->addSubview(m_playControls);
+    m_playControls->setVideoTitleName(m_videoTitleName);
+    m_playControls->setTitleBarItems();
+    if (m_player)
+        m_playControls->setTopBarItemsWithAirplay(m_player->allowsAirPlay());
+    m_playControls->setFocus();
+}
+
+void SFPlayerViewController::createCastHeader()
+{
+    m_castConnectedStatus = new Label(QRectF(170, 7, 250, 35));
+    m_castConnectedStatus->setBackgroundColor(Qt::transparent);
+    m_castConnectedStatus->setTextColor(QColor::fromRgbF(0.788f, 0.702f, 0.082f));
+    m_castConnectedStatus->setNumberOfLines(1);
+    m_castConnectedStatus->setTextAlignment(Label::Alignment::Left);
+    m_castConnectedStatus->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Bold"), 18));
+    m_castConnectedStatus->setText(QStringLiteral("Playing on chrome cast device."));
+    m_castConnectedStatus->setHidden(true);
+    if (isPhone()) {
+        m_castConnectedStatus->setTextAlignment(Label::Alignment::Center);
+        m_castConnectedStatus->setCenter(QPointF(view()->bounds().width() / 2, 70));
+    }
+    view()->addSubview(m_castConnectedStatus);
+}
+
+void SFPlayerViewController::viewDidAppear(bool)
+{
+    if (m_playControls)
+        m_playControls->setFocus();
+    if (isCastConnected() && m_playControls)
+        m_playControls->syncToDuration(castController()->streamDuration());
+}
+
+// ---- Progress and stream position ----------------------------------------------------------
+
+bool SFPlayerViewController::isProgressTimerRunning() const
+{
+    return m_updateControlTimer && m_updateControlTimer->isActive();
+}
+
+void SFPlayerViewController::startProgressTimerIfStopped()
+{
+    if (!isProgressTimerRunning())
+        updateTimer();
+}
+
+void SFPlayerViewController::stopProgressTimer()
+{
+    if (m_updateControlTimer) {
+        m_updateControlTimer->stop();
+        m_updateControlTimer->deleteLater();
+    }
+    m_updateControlTimer = nullptr;
+}
+
+void SFPlayerViewController::updateTimer()
+{
+    stopProgressTimer();
+    m_updateControlTimer = new QTimer(this);
+    m_updateControlTimer->setInterval(1000);
+    connect(m_updateControlTimer, &QTimer::timeout, this, &SFPlayerViewController::syncControlViewProgress);
+    m_updateControlTimer->start();
+}
+
+void SFPlayerViewController::syncControlViewProgress()
+{
+    if (!m_player || !m_playControls)
+        return;
+    const bool playing = m_player->playbackState() == MoviePlayer::PlaybackState::Playing;
+    const bool moving = m_player->currentPlaybackRate() != 0 && !m_needSeek && !m_needNewStart;
+    if (playing || moving)
+        m_playControls->syncToCurrentPlaytime(currentPlayTime());
+}
+
+double SFPlayerViewController::currentPlayTime() const
+{
+    if (!m_player)
+        return 0;
+    switch (m_player->movieSourceType()) {
+    case MoviePlayer::SourceType::File:
+        return m_player->currentPlaybackTime();
+    case MoviePlayer::SourceType::Streaming:
+        return currentStreamPlaybackTime();
+    default:
+        return 0;
+    }
+}
+
+double SFPlayerViewController::currentStreamPlaybackTime() const
+{
+    const double now = m_player ? m_player->currentPlaybackTime() : 0;
+    return m_offsetBySeek + (now - m_lastStart);
+}
+
+void SFPlayerViewController::seekToStreamPosition(double seconds)
+{
+    // A stream is reloaded and resumed at the start of the segment holding the target.
+    const qint64 k = std::isfinite(seconds) ? qint64(seconds) : 0;
+    m_offsetBySeek = double(k - (k % m_targetDuration));
+    qCDebug(lcBrantell).noquote() << "Scrub to:" << SFPlaytime::stringForPlaytime(seconds)
+                                  << "but will seek to pos:" << SFPlaytime::stringForPlaytime(m_offsetBySeek);
+    m_needNewStart = true;
+    m_needSeek = true;
+    if (!m_player)
+        return;
+    m_player->setContentURL(m_player->contentURL());
+    m_player->play();
+}
+
+void SFPlayerViewController::durationAvailable(const Notification &)
+{
+    if (!m_player)
+        return;
+    if (!m_needSeek && m_playControls)
+        m_playControls->syncToDuration(m_player->duration());
+    if (m_player->movieSourceType() == MoviePlayer::SourceType::Streaming && m_needSeek) {
+        m_player->setCurrentPlaybackTime(m_offsetBySeek + double(0.1f));
+        m_needSeek = false;
+    }
+}
+
+void SFPlayerViewController::loadStateDidChange(const Notification &)
+{
+    if (!m_player)
+        return;
+    const int state = int(m_player->loadState());
+    if (m_playControls)
+        m_playControls->syncToLoadState(state);
+    qCDebug(lcBrantell, "Movie loadstate: %d", state);
+    if (m_player->movieSourceType() != MoviePlayer::SourceType::Streaming
+        || !(state & MoviePlayer::LoadStatePlaythroughOK) || !m_needNewStart)
+        return;
+    m_lastStart = m_player->currentPlaybackTime();
+    qCDebug(lcBrantell) << "Update need new start";
+    qCDebug(lcBrantell).noquote() << QString::asprintf("New start: %.3f know as:", m_lastStart)
+                                  << SFPlaytime::stringForPlaytime(m_lastStart);
+    qCDebug(lcBrantell).noquote() << "Offset:" << SFPlaytime::stringForPlaytime(m_offsetBySeek);
+    qCDebug(lcBrantell).noquote() << "Currentplayback:"
+                                  << SFPlaytime::stringForPlaytime(m_player->currentPlaybackTime());
+    qCDebug(lcBrantell).noquote() << "Stream time:" << SFPlaytime::stringForPlaytime(currentStreamPlaybackTime());
+    m_needNewStart = false;
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+SFCastSessionController *SFPlayerViewController::castController() const
+{
+    if (m_browseController)
+        if (auto *cast = dynamic_cast<SFCastSessionController *>(m_browseController.data()))
+            return cast;
+    if (m_categoryController)
+        return dynamic_cast<SFCastSessionController *>(m_categoryController.data());
+    return nullptr;
+}
+
+bool SFPlayerViewController::isCastConnected() const
+{
+    SFCastSessionController *cast = castController();
+    return cast && cast->isCastConnected();
+}
+
+void SFPlayerViewController::seekTo(double seconds, QObject *)
+{
+    qCDebug(lcBrantell, "timePos = %f", seconds);
+    if (isCastConnected()) {
+        castController()->setPlaybackPercent(float(seconds));
+        return;
+    }
+    if (!m_player)
+        return;
+    if (m_player->movieSourceType() == MoviePlayer::SourceType::Streaming)
+        seekToStreamPosition(seconds);
+    else
+        m_player->setCurrentPlaybackTime(seconds);
+}
+
+void SFPlayerViewController::playedBySender(QObject *)
+{
+    if (isCastConnected())
+        castController()->playCasting();
+    else if (m_player)
+        m_player->play();
+}
+
+void SFPlayerViewController::pausedBySender(QObject *)
+{
+    if (isCastConnected())
+        castController()->pauseCasting();
+    else if (m_player)
+        m_player->pause();
+}
+
+void SFPlayerViewController::stoppedBySender(QObject *)
+{
+    if (isCastConnected()) {
+        castController()->stopCasting();
+    } else if (m_player) {
+        removeObservers();
+        m_player->stop();
+    } else {
+        return;
+    }
+    NotificationCenter::defaultCenter().postNotification(VelNotification::UserExplicitlyClosedMovie);
+}
+
+void SFPlayerViewController::scaledBySender(QObject *)
+{
+    if (!m_player)
+        return;
+    m_scaleMode = m_scaleMode < 3 ? m_scaleMode + 1 : 0;
+    m_player->setScalingMode(MoviePlayer::ScalingMode(m_scaleMode));
+}
+
+void SFPlayerViewController::setVolume(float level, QObject *)
+{
+    SystemVolume::instance().setLevel(qBound(0.0f, level, 1.0f));
+}
+
+void SFPlayerViewController::volumeChanged(const Notification &notification)
+{
+    if (!m_playControls || !notification.userInfo)
+        return;
+    const QVariant level = notification.userInfo->value(MoviePlayerUserInfoKey::AudioVolume);
+    if (level.isValid())
+        m_playControls->syncToVolume(level.toFloat());
+}
+
+// ---- Playback state and end ----------------------------------------------------------------
+
+void SFPlayerViewController::playbackStateDidChange(const Notification &)
+{
+    if (!m_player)
+        return;
+    const MoviePlayer::PlaybackState state = m_player->playbackState();
+    if (m_playControls)
+        m_playControls->syncToPlaybackState(int(state));
+    if (state == MoviePlayer::PlaybackState::Playing) {
+        DelayedCall::cancelPreviousPerformRequests(this);
+        DelayedCall::perform(this, kAutoHideMs, [this] { turnOffOverlayView(); });
+    }
+}
+
+void SFPlayerViewController::readyForDisplay(const Notification &)
+{
+    if (!m_player)
+        return;
+    if (m_playControls)
+        m_playControls->syncToDisplayReady(m_player->readyForDisplay());
+    startProgressTimerIfStopped();
+    if (m_subtitleController)
+        m_subtitleController->start();
+}
+
+void SFPlayerViewController::turnOffOverlayView()
+{
+    if (m_playControls)
+        m_playControls->showControls(false, true);
+}
+
+void SFPlayerViewController::playbackDidFinish(const Notification &notification)
+{
+    qCDebug(lcBrantell) << "playbackDidFinish";
+    if (!m_isNextVideoPlaying) {
+        const int reason = notification.userInfo
+                               ? notification.userInfo->value(MoviePlayerUserInfoKey::FinishReason, -1).toInt()
+                               : -1;
+        if (reason == int(MoviePlayer::FinishReason::PlaybackEnded) && m_videoDelegate)
+            m_videoDelegate->nextVideoStream();
+        qCDebug(lcBrantell, "%s reason = %d", "playbackDidFinish", reason);
+    }
+    m_isNextVideoPlaying = false;
+    stopProgressTimer();
+    if (m_subtitleController)
+        m_subtitleController->stop();
+}
+
+void SFPlayerViewController::sourceTypeIsVideoActive(const Notification &)
+{
+    qCDebug(lcBrantell).noquote() << (m_aReciepeTeaser ? m_aReciepeTeaser->mParentCategoryName : QString())
+                                  << "airplaymode";
+    if (m_player && m_player->isAirPlayVideoActive() && m_aReciepeTeaser)
+        VelUsageEvents::trackVideoAtAppleTv(*m_aReciepeTeaser);
+}
+
+// ---- Controls visibility -------------------------------------------------------------------
+
+void SFPlayerViewController::videoTapHandler()
+{
+    if (m_playControls)
+        showPlayControl(!m_playControls->isShowControls(), true);
+}
+
+void SFPlayerViewController::showPlayControl(bool show, bool animated)
+{
+    m_playControls->showControls(show, animated);
+}
+
+bool SFPlayerViewController::tapShouldReceiveTouch(View *touched) const
+{
+    for (View *v = touched; v; v = v->superview()) {
+        if (qobject_cast<Control *>(v))
+            return false;
+        if (m_playControls && (v == m_playControls->topBar() || v == m_playControls->titleBar()))
+            return false;
+    }
+    return true;
+}
+
+// ---- Cast hooks ----------------------------------------------------------------------------
+
+void SFPlayerViewController::deactivatePlayer()
+{
+    // Dropped without stopping: the receiver has taken over.
+    if (m_player) {
+        NotificationCenter::defaultCenter().removeObserver(this);
+        m_player->deleteLater();
+    }
+    m_player = nullptr;
+}
+
+void SFPlayerViewController::updateTimerForCast()
+{
+    stopProgressTimer();
+    m_updateControlTimer = new QTimer(this);
+    m_updateControlTimer->setInterval(1000);
+    connect(m_updateControlTimer, &QTimer::timeout, this, &SFPlayerViewController::updateInterfaceFromCast);
+    m_updateControlTimer->start();
+}
+
+void SFPlayerViewController::updateInterfaceFromCast()
+{
+    SFCastSessionController *cast = castController();
+    if (!cast || !m_playControls)
+        return;
+    cast->updateStatsFromDevice();
+    if (cast->streamPosition() == 0)
+        m_playControls->syncToDuration(cast->streamDuration());
+    if (cast->streamDuration() > 0) {
+        m_playControls->syncToCurrentPlaytime(cast->streamPosition());
+        qCDebug(lcBrantell, isPhone() ? "%s categoryController.streamPosition = %f"
+                                      : "%s browseController.streamPosition = %f",
+                "updateInterfaceFromCast", cast->streamPosition());
+    }
+    switch (cast->playerState()) {
+    case SFCastSessionController::Paused:
+    case SFCastSessionController::Idle:
+        m_playControls->showPlayButton();
+        break;
+    case SFCastSessionController::Playing:
+    case SFCastSessionController::Buffering:
+        m_playControls->showPauseButton();
+        break;
+    default:
+        break;
+    }
+}
+
+void SFPlayerViewController::updateCastHeaderStatus()
+{
+    SFCastSessionController *cast = castController();
+    if (!cast || !m_castConnectedStatus)
+        return;
+    m_castConnectedStatus->setText(QStringLiteral("Playing on %1 cast device.").arg(cast->getDeviceName()));
+    m_castConnectedStatus->setHidden(false);
+}
+
+// ---- Subtitles -----------------------------------------------------------------------------
+
+void SFPlayerViewController::loadSubtitleFromURL(const QUrl &url, const QString &language)
+{
+    if (m_subtitleController) {
+        m_subtitleController->addSubtitleFromContentURL(url, language);
+    } else {
+        m_subtitleController = new SFSubtitleController(url, language, nullptr, this);
+        // The menu made before any subtitle existed is bound to none; rebuild it so its rows
+        // list the loaded tracks.
+        connect(m_subtitleController, &SFSubtitleController::subtitleLoaded, this, [this] {
+            if (m_submenuController && m_playControls
+                && m_playControls->subtitleMenu() == m_submenuController)
+                m_playControls->setSubtitleMenu(nullptr);
+            m_submenuController.reset();
+            updateSubtitleUI();
+        });
+    }
+    m_subtitleController->setClock(this);
+    if (m_overlayView)
+        m_subtitleController->setOutputViewContainer(m_overlayView);
+    updateSubtitleUI();
+}
+
+void SFPlayerViewController::updateSubtitleUI()
+{
+    if (!m_submenuController) {
+        m_submenuController = ViewController::create<SFSubtitleMenuViewController>(
+            m_subtitleController ? m_subtitleController->subtitle() : nullptr);
+        m_submenuController->setDelegate(this);
+    }
+    if (!m_playControls)
+        return;
+    qCDebug(lcBrantell) << "_playControls" << m_playControls.data() << "_playControls.subtitleMenu"
+                        << m_playControls->subtitleMenu().get();
+    if (!m_playControls->subtitleMenu())
+        m_playControls->setSubtitleMenu(m_submenuController);
+    m_submenuController->tableView()->reloadData();
+}
+
+bool SFPlayerViewController::isShowSubtitle() const
+{
+    return m_subtitleController ? m_subtitleController->isShowSubtitle() : false;
+}
+
+void SFPlayerViewController::setShowSubtitle(bool show)
+{
+    if (m_subtitleController)
+        m_subtitleController->setShowSubtitle(show);
+}
+
+void SFPlayerViewController::didSelectSubtitleAtIndex(int index)
+{
+    if (m_subtitleController && m_subtitleController->subtitle())
+        m_subtitleController->subtitle()->setActiveTrackAtIndex(index);
+    if (m_playControls)
+        m_playControls->dismissSubtitleMenu();
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "player/MPSubMoviePlayerController.h"
+#include "player/SFPlaybackControlView.h"
+#include "platform/ui/Label.h"
+#include "subtitle/SFMovieSubtitle.h"
+#include "subtitle/SFSubtitleController.h"
+#include "subtitle/SFSubtitleView.h"
+#include "player/SFControlledPlayer.h"
+
+#include "model/ModelTypes.h"
+#include "platform/ui/DelegatePtr.h"
+#include "platform/ui/ViewController.h"
+#include "subtitle/SFSubtitleClock.h"
+#include "subtitle/SFSubtitleMenuDelegate.h"
+
+#include <QPointer>
+#include <QUrl>
+
+class Label;
+class MPSubMoviePlayerController;
+class QTimer;
+class SFCastSessionController;
+class SFPlaybackControlView;
+class SFSubtitleController;
+class SFSubtitleMenuViewController;
+class View;
+struct Notification;
+
+// The video screen's delegate: told when a video ended by itself.
+class SFPlayerVideoDelegate {
+public:
+    virtual ~SFPlayerVideoDelegate() = default;
+    virtual void nextVideoStream() = 0;
+};
+
+// The full-screen player for one recipe video: it owns the movie player, feeds the playback
+// controls and runs their commands, follows the stream position across seeks that reload a
+// live stream, hosts subtitles, and hands every command to the cast session while one is
+// connected.
+class SFPlayerViewController : public ViewController,
+                               public SFControlledPlayer,
+                               public SFSubtitleClock,
+                               public SFSubtitleMenuDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultTargetDuration = 10;
+    static constexpr int kAutoHideMs = 5000;
+
+    SFPlayerViewController(const QUrl &url, const QString &titleName);   // initWithContentURL:andTitleName:
+    SFPlayerViewController(const QUrl &url, int targetDuration);         // initWithContentURL:targetDuration:
+    ~SFPlayerViewController() override;
+
+    SFPlaybackControlView *playControls() const { return m_playControls; }
+    void setPlayControls(SFPlaybackControlView *controls) { m_playControls = controls; }
+    SFPlayerVideoDelegate *videoDelegate() const { return m_videoDelegate.get(); }
+    void setVideoDelegate(SFPlayerVideoDelegate *delegate) { m_videoDelegate = delegate; }
+    RecipeTeaserPtr aReciepeTeaser() const { return m_aReciepeTeaser; }
+    void setAReciepeTeaser(const RecipeTeaserPtr &teaser) { m_aReciepeTeaser = teaser; }
+    bool isNextVideoPlaying() const { return m_isNextVideoPlaying; }
+    void setIsNextVideoPlaying(bool value) { m_isNextVideoPlaying = value; }
+    MPSubMoviePlayerController *player() const { return m_player; }
+    QUrl movieURL() const { return m_movieURL; }
+    int targetDuration() const { return m_targetDuration; }
+    void setTargetDuration(int seconds) { m_targetDuration = seconds > 0 ? seconds : kDefaultTargetDuration; }
+    bool showControls() const { return m_showControls; }
+    void setShowControls(bool show) { m_showControls = show; }
+    bool showSubtitle() const { return isShowSubtitle(); }
+    QString videoTitleName() const { return m_videoTitleName; }
+    Label *castConnectedStatus() const { return m_castConnectedStatus; }
+    int scaleMode() const { return m_scaleMode; }
+    bool isProgressTimerRunning() const;
+
+    // SFControlledPlayer
+    void playedBySender(QObject *sender) override;
+    void stoppedBySender(QObject *sender) override;
+    void pausedBySender(QObject *sender) override;
+    void scaledBySender(QObject *sender) override;
+    void seekTo(double seconds, QObject *sender) override;
+    bool answersSetVolume() const override { return true; }
+    void setVolume(float level, QObject *sender) override;
+
+    // Subtitles.
+    void loadSubtitleFromURL(const QUrl &url, const QString &language);
+    bool isShowSubtitle() const;
+    void setShowSubtitle(bool show);
+    void didSelectSubtitleAtIndex(int index) override;
+    double currentPlayTime() const override;
+    SFSubtitleController *subtitleController() const { return m_subtitleController; }
+
+    // Hooks for the cast session and the video screen.
+    void deactivatePlayer();
+    void updateTimer();
+    void updateTimerForCast();
+    void updateInterfaceFromCast();
+    void updateCastHeaderStatus();
+    void removeObservers();
+    double currentStreamPlaybackTime() const;
+    void seekToStreamPosition(double seconds);
+
+    // Stream bookkeeping, read by tests and diagnostics.
+    double offsetBySeek() const { return m_offsetBySeek; }
+    double lastStart() const { return m_lastStart; }
+    bool needSeek() const { return m_needSeek; }
+    bool needNewStart() const { return m_needNewStart; }
+
+    void syncControlViewProgress();
+    void turnOffOverlayView();
+    void videoTapHandler();
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+private:
+    void createPlayer();
+    void createPlaybackControlView();
+    void createCastHeader();
+    void updateSubtitleUI();
+    void showPlayControl(bool show, bool animated);
+    bool tapShouldReceiveTouch(View *touched) const;
+    void startProgressTimerIfStopped();
+    void stopProgressTimer();
+    SFCastSessionController *castController() const;
+    bool isCastConnected() const;
+
+    void durationAvailable(const Notification &);
+    void loadStateDidChange(const Notification &);
+    void playbackDidFinish(const Notification &notification);
+    void playbackStateDidChange(const Notification &);
+    void readyForDisplay(const Notification &);
+    void sourceTypeIsVideoActive(const Notification &);
+    void volumeChanged(const Notification &notification);
+
+    QPointer<Label> m_castConnectedStatus;
+    QPointer<SFSubtitleController> m_subtitleController;
+    QPointer<MPSubMoviePlayerController> m_player;
+    QPointer<SFPlaybackControlView> m_playControls;
+    std::shared_ptr<SFSubtitleMenuViewController> m_submenuController;
+    QPointer<QTimer> m_updateControlTimer;
+    QPointer<View> m_overlayView;
+    QPointer<View> m_movieView;
+    QUrl m_movieURL;
+    int m_scaleMode = 0;
+    QString m_videoTitleName;
+    double m_offsetBySeek = 0;
+    double m_lastStart = 0;
+    bool m_needNewStart = false;
+    bool m_needSeek = false;
+    QPointer<ViewController> m_browseController;
+    QPointer<ViewController> m_categoryController;
+    bool m_showControls = false;
+    bool m_isNextVideoPlaying = false;
+    int m_targetDuration = kDefaultTargetDuration;
+    DelegatePtr<SFPlayerVideoDelegate> m_videoDelegate;
+    RecipeTeaserPtr m_aReciepeTeaser;
+};

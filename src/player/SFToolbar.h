@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <QList>
+#include <QPointer>
+
+// A bar of items laid out left to right: fixed items keep their width, flexible spaces share
+// what is left. Items are views; the bar shows exactly the ones in its list.
+class SFToolbar : public View {
+    Q_OBJECT
+public:
+    explicit SFToolbar(const QRectF &frame = QRectF(), QWidget *parent = nullptr);
+
+    // A new flexible space item.
+    static View *flexibleSpace();
+    static bool isFlexibleSpace(const View *item);
+
+    QList<View *> items() const;
+    // Items dropped from the list stay owned by the bar, hidden, unless they were flexible
+    // spaces (those go).
+    void setItems(const QList<View *> &items, bool animated = false);
+
+    void layoutSubviews() override;
+
+private:
+    QList<QPointer<View>> m_items;
+};

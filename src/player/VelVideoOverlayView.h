@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/ui/Button.h"
+#include "player/VelVideoPlayListView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
+
+class Button;
+class VelVideoPlayListView;
+class VelVideoViewController;
+
+// The tablet video overlay over the playback controls: the recipe-information and playlist
+// icons, the previous/next arrows (owned by the controls) and the playlist strip. Every step
+// stores the new index in the application globals and posts the playlist switch.
+class VelVideoOverlayView : public View {
+    Q_OBJECT
+public:
+    static constexpr int kInfoIconTag = 23;
+    static constexpr int kPlaylistIconTag = 25;
+
+    VelVideoOverlayView(const QRectF &frame, VelVideoViewController *delegate);
+    ~VelVideoOverlayView() override;
+
+    void designAllIcons();
+    void addRecipeOverlayView(Button *sender);
+    void designPlaylistIcon(Button *sender);
+    void playNextVideo(Button *sender);
+    void playPreviousVideo(Button *sender);
+    // The automatic step after a video ended: only while the right arrow allows it.
+    void playNextVideo();
+    void setIconToDefaultImage();
+    void removeRecipeOverlayView();
+
+    View *overlayView() const { return m_overlayView; }
+    Button *infoIcon() const { return m_infoIcon; }
+    Button *playlistIcon() const { return m_playlistIcon; }
+    Button *leftArrow() const { return m_leftArrow; }
+    Button *rightArrow() const { return m_rightArrow; }
+    VelVideoPlayListView *videoPlaylistView() const { return m_videoPlaylistView; }
+
+private:
+    View *controls() const;
+    void rebuildPlaylistStrip();
+    void showPlaylistStrip();
+    void dropPlaylistStrip();
+
+    QPointer<View> m_overlayView;
+    Button *m_infoIcon = nullptr;
+    Button *m_playlistIcon = nullptr;
+    QPointer<Button> m_leftArrow;
+    QPointer<Button> m_rightArrow;
+    QPointer<VelVideoPlayListView> m_videoPlaylistView;
+    VelVideoViewController *videoController() const;
+
+    QPointer<ViewController> m_videoController;
+};

@@ -1,0 +1,43 @@
+#include "player/VelVideoPlayListView.h"
+
+#include "player/VelVideoViewController.h"
+
+#include "app/VelAppGlobals.h"
+#include "browse/VelSubCategoryView.h"
+#include "model/RecipeTeaser.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/Label.h"
+
+namespace {
+constexpr qreal kTitleHeight = 40;
+}
+
+VelVideoPlayListView::VelVideoPlayListView(const QRectF &frame, VelVideoViewController *delegate)
+    : View(frame)
+{
+    setBackgroundColor(QColor::fromRgbF(0.157f, 0.169f, 0.184f, 0.95f));
+    designThePlayListViewWithDelegate(delegate);
+}
+
+void VelVideoPlayListView::designThePlayListViewWithDelegate(VelVideoViewController *delegate)
+{
+    const VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
+    const RecipeTeaserListPtr playlist = globals.selectedCategortItems();
+    const qint32 index = globals.selectedRecipe();
+
+    m_recipeName = new Label(QRectF(0, bounds().height() - kTitleHeight, bounds().width(), kTitleHeight));
+    m_recipeName->setNumberOfLines(1);
+    m_recipeName->setTextAlignment(Label::Alignment::Center);
+    m_recipeName->setTextColor(Qt::white);
+    m_recipeName->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 16));
+    if (playlist && index >= 0 && index < playlist->size() && playlist->at(index))
+        m_recipeName->setText(playlist->at(index)->mTitle);
+    addSubview(m_recipeName);
+
+    m_playListView = new VelSubCategoryView(QRectF(0, 0, bounds().width(), bounds().height() - kTitleHeight),
+                                            nullptr, IndexPath(), 0, delegate);
+    addSubview(m_playListView);
+    if (playlist)
+        m_playListView->insertPlayListVideoIconsWithItems(playlist);
+}

@@ -1,0 +1,266 @@
+#include "player/VelVideoViewController.h"
+
+#include "player/MPSubMoviePlayerController.h"
+#include "player/SFCastSessionController.h"
+#include "player/SFPlaybackControlView.h"
+#include "player/SFToolbar.h"
+#include "player/VelVideoOverlayView.h"
+
+#include "ads/YuMeInterface.h"
+#include "app/VelAppDelegate.h"
+#include "app/VelAppGlobals.h"
+#include "app/VelNotificationNames.h"
+#include "app/VelUsageEvents.h"
+#include "model/RecipeTeaser.h"
+#include "platform/foundation/AlertPresenter.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/View.h"
+#include "service/VelNetworkManager.h"
+#include "service/VelRequestType.h"
+
+namespace {
+const QRectF kOverlayFrame(0, 0, 1024, 722);
+}
+
+VelVideoViewController::VelVideoViewController() = default;
+
+VelVideoViewController::~VelVideoViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void VelVideoViewController::viewDidLoad()
+{
+    if (VelAppDelegate *app = VelAppDelegate::sharedAppDelegate())
+        m_browserViewController = app->fetchRootViewController().get();
+    view()->setBackgroundColor(Qt::transparent);
+    // The controls as the storyboard lays them out: over the whole screen.
+    m_playerControlView = new SFPlaybackControlView(view()->bounds());
+}
+
+void VelVideoViewController::viewDidAppear(bool)
+{
+    if (m_didCloseVideo)
+        return;
+    fetchDetailedRecipeInfo();
+    playVideo();
+}
+
+SFCastSessionController *VelVideoViewController::castController() const
+{
+    return dynamic_cast<SFCastSessionController *>(m_browserViewController.data());
+}
+
+bool VelVideoViewController::isCastConnected() const
+{
+    SFCastSessionController *cast = castController();
+    return cast && cast->isCastConnected();
+}
+
+// ---- Starting ------------------------------------------------------------------------------
+
+void VelVideoViewController::playVideo()
+{
+    if (!VelNetworkManager::checkInternet() || !m_aReciepeTeaser)
+        return;
+    if (m_aReciepeTeaser->mVideoURL.isEmpty()) {
+        showAlert(QStringLiteral("Brantell"), QStringLiteral("There is no video found to play."), nullptr,
+                  QStringLiteral("OK"));
+        return;
+    }
+    m_moviePlayerController = ViewController::create<SFPlayerViewController>(
+        QUrl(m_aReciepeTeaser->mVideoURL), m_aReciepeTeaser->mTitle);
+    m_moviePlayerController->setPlayControls(m_playerControlView);
+    m_moviePlayerController->setVideoDelegate(this);
+    m_moviePlayerController->setShowSubtitle(false);
+    m_moviePlayerController->setAReciepeTeaser(m_aReciepeTeaser);
+
+    NotificationCenter::defaultCenter().addObserver(this, VelNotification::UserExplicitlyClosedMovie,
+                                                    [this](const Notification &) { closeTheVideoView(); });
+    presentViewController(m_moviePlayerController, false);
+
+    if (isCastConnected()) {
+        m_moviePlayerController->deactivatePlayer();
+        castController()->castVideo(*m_aReciepeTeaser);
+        addTheOverlayForRecipe();
+        m_playerControlView->showControls(true, true);
+        m_playerControlView->showIndicator(false);
+        m_moviePlayerController->updateTimerForCast();
+        m_moviePlayerController->updateCastHeaderStatus();
+    } else {
+        if (MPSubMoviePlayerController *player = m_moviePlayerController->player())
+            player->play();
+        addTheOverlayForRecipe();
+    }
+}
+
+void VelVideoViewController::fetchDetailedRecipeInfo()
+{
+    ProgressOverlay::showOverlayAddedTo(view(), true);
+    if (!VelNetworkManager::checkInternet() || !m_aReciepeTeaser)
+        return;
+    auto *logger = new VelNetworkManager;
+    logger->setDelegate(this);
+    logger->appLoggerWithDocID(m_aReciepeTeaser->mNodeID, m_aReciepeTeaser->mType);
+    auto *details = new VelNetworkManager;
+    details->setDelegate(this);
+    details->requestForRecipeDetail(m_aReciepeTeaser->mRecipeID);
+}
+
+void VelVideoViewController::didRecieveDataSuccessfully(const QVariant &data, int requestType)
+{
+    ProgressOverlay::hideOverlayForView(view(), true);
+    if (requestType == VelRequestType::AppLogger) {
+        qCDebug(lcBrantell) << "didRecieveDataSuccessfully: usage log answered";
+        return;
+    }
+    if (requestType != VelRequestType::RecipeDetails)
+        return;
+    m_detailedRecipe = data.value<RecipeDetailPtr>();
+    if (m_aReciepeTeaser)
+        VelUsageEvents::trackVideo(QString::fromLatin1(VelUsageEvents::VideoDetails), *m_aReciepeTeaser);
+}
+
+void VelVideoViewController::didFailWithMessage(const QString &, int)
+{
+    ProgressOverlay::hideOverlayForView(view(), true);
+}
+
+// ---- Playlist ------------------------------------------------------------------------------
+
+void VelVideoViewController::playListIconSelected()
+{
+    const VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
+    const RecipeTeaserListPtr playlist = globals.selectedCategortItems();
+    const qint32 index = globals.selectedRecipe();
+    if (!playlist || index < 0 || index >= playlist->size() || !playlist->at(index))
+        return; // nothing to switch to
+    m_aReciepeTeaser = playlist->at(index);
+    fetchDetailedRecipeInfo();
+    if (!m_moviePlayerController)
+        return;
+
+    if (isCastConnected()) {
+        m_moviePlayerController->setIsNextVideoPlaying(true);
+        castController()->castVideo(*m_aReciepeTeaser);
+    } else if (MPSubMoviePlayerController *player = m_moviePlayerController->player()) {
+        player->setContentURL(QUrl(m_aReciepeTeaser->mVideoURL));
+        m_moviePlayerController->setIsNextVideoPlaying(true);
+        player->pause();
+        player->stop();
+    }
+    m_moviePlayerController->setAReciepeTeaser(m_aReciepeTeaser);
+
+    // The ad screen is not built yet: a due ad starts the video as its dismissal would.
+    if (YuMeInterface::sharedYuMeInterface().validateAdLaunch())
+        didDismissAdViewController(this);
+    else
+        updateVideoPlayerOverlayScreen();
+}
+
+void VelVideoViewController::didDismissAdViewController(QObject *adScreen)
+{
+    if (adScreen)
+        updateVideoPlayerOverlayScreen();
+}
+
+void VelVideoViewController::updateVideoPlayerOverlayScreen()
+{
+    if (!m_moviePlayerController)
+        return;
+    if (isCastConnected()) {
+        castController()->playCasting();
+        m_moviePlayerController->updateTimerForCast();
+        return;
+    }
+    if (MPSubMoviePlayerController *player = m_moviePlayerController->player()) {
+        player->stop();
+        player->prepareToPlay();
+        player->play();
+    }
+    m_moviePlayerController->updateTimer();
+}
+
+void VelVideoViewController::nextVideoStream()
+{
+    if (m_playerControlView)
+        if (auto *overlay = qobject_cast<VelVideoOverlayView *>(m_playerControlView->mainOverlay()))
+            overlay->playNextVideo();
+}
+
+void VelVideoViewController::playNextVideo()
+{
+    if (m_mainVideoOverlay)
+        m_mainVideoOverlay->playNextVideo(nullptr);
+}
+
+void VelVideoViewController::playPreviousVideo()
+{
+    if (m_mainVideoOverlay)
+        m_mainVideoOverlay->playPreviousVideo(nullptr);
+}
+
+void VelVideoViewController::addTheOverlayForRecipe()
+{
+    if (!m_playerControlView)
+        return;
+    if (m_mainVideoOverlay) {
+        m_mainVideoOverlay->removeFromSuperview();
+        m_mainVideoOverlay->deleteLater();
+    }
+    m_mainVideoOverlay = new VelVideoOverlayView(kOverlayFrame, this);
+    m_playerControlView->addSubview(m_mainVideoOverlay);
+    m_playerControlView->setMainOverlay(m_mainVideoOverlay);
+    m_mainVideoOverlay->addRecipeOverlayView(nullptr);
+    m_mainVideoOverlay->designAllIcons();
+    // The overlay reaches up to the top edge; the title bar's done button stays reachable.
+    m_playerControlView->bringSubviewToFront(m_playerControlView->titleBar());
+}
+
+// ---- Closing -------------------------------------------------------------------------------
+
+void VelVideoViewController::closeTheVideoView()
+{
+    m_didCloseVideo = true;
+    std::shared_ptr<SFPlayerViewController> player = m_moviePlayerController;
+    if (player) {
+        player->setIsNextVideoPlaying(true);
+        if (isCastConnected()) {
+            castController()->stopCasting();
+        } else {
+            player->removeObservers();
+            if (MPSubMoviePlayerController *movie = player->player()) {
+                movie->setShouldAutoplay(false);
+                movie->pause();
+                movie->stop();
+                movie->setInitialPlaybackTime(-1);
+            }
+            player->setVideoDelegate(nullptr);
+        }
+    }
+    NotificationCenter::defaultCenter().removeObserver(this, VelNotification::UserExplicitlyClosedMovie);
+    if (!player)
+        return;
+    QPointer<VelVideoViewController> self(this);
+    player->dismissViewControllerAnimated(true, [self] {
+        if (!self)
+            return;
+        self->removeMovieControllerFromHiearchy();
+        self->dismissViewControllerAnimated(true);
+    });
+}
+
+void VelVideoViewController::removeMovieControllerFromHiearchy()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_mainVideoOverlay) {
+        m_mainVideoOverlay->removeFromSuperview();
+        m_mainVideoOverlay->deleteLater();
+    }
+    m_mainVideoOverlay = nullptr;
+    m_moviePlayerController.reset();
+    m_playerControlView = nullptr;
+    m_aReciepeTeaser.reset();
+}

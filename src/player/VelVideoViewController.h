@@ -1,0 +1,82 @@
+#pragma once
+
+#include "player/SFPlaybackControlView.h"
+#include "player/VelVideoOverlayView.h"
+#include "player/SFPlayerViewController.h"
+
+#include "model/ModelTypes.h"
+#include "platform/ui/ViewController.h"
+#include "recipe/VelThumbnailHost.h"
+#include "service/VelNetworkManagerDelegate.h"
+
+#include <QPointer>
+
+class SFCastSessionController;
+class SFPlaybackControlView;
+class VelVideoOverlayView;
+struct Notification;
+
+// The tablet video screen: presented by the browse screen for a tapped teaser, it presents the
+// player over itself, keeps the viewer in the playlist held by the application globals, puts
+// the ad policy in front of every playlist step and tears everything down when playback is
+// closed. It shows nothing itself.
+class VelVideoViewController : public ViewController,
+                               public VelNetworkManagerDelegate,
+                               public VelThumbnailHost,
+                               public SFPlayerVideoDelegate {
+    Q_OBJECT
+    Q_PROPERTY(RecipeTeaserPtr aReciepeTeaser READ aReciepeTeaser WRITE setAReciepeTeaser)
+    Q_PROPERTY(QObject *delegate READ delegate WRITE setDelegate)
+public:
+    VelVideoViewController();
+    ~VelVideoViewController() override;
+
+    RecipeTeaserPtr aReciepeTeaser() const { return m_aReciepeTeaser; }
+    void setAReciepeTeaser(const RecipeTeaserPtr &teaser) { m_aReciepeTeaser = teaser; }
+    RecipeDetailPtr detailedRecipe() const { return m_detailedRecipe; }
+    QObject *delegate() const { return m_delegate; }
+    void setDelegate(QObject *delegate) { m_delegate = delegate; }
+    SFPlaybackControlView *playerControlView() const { return m_playerControlView; }
+    std::shared_ptr<SFPlayerViewController> moviePlayerController() const { return m_moviePlayerController; }
+    bool didCloseVideo() const { return m_didCloseVideo; }
+
+    void playVideo();
+    void fetchDetailedRecipeInfo();
+    Q_INVOKABLE void playListIconSelected();
+    void updateVideoPlayerOverlayScreen();
+    void nextVideoStream() override;
+    void closeTheVideoView();
+    void removeMovieControllerFromHiearchy();
+    void addTheOverlayForRecipe();
+    VelVideoOverlayView *fetchMainOverlayView() const { return m_mainVideoOverlay; }
+    // The ad screen has gone; a non-null screen starts the current teaser.
+    void didDismissAdViewController(QObject *adScreen);
+
+    // VelNetworkManagerDelegate
+    void didRecieveDataSuccessfully(const QVariant &data, int requestType) override;
+    void didFailWithMessage(const QString &message, int requestType) override;
+
+    // VelThumbnailHost: the playlist strip's tiles.
+    bool isPresentingPlayer() const override { return m_moviePlayerController != nullptr; }
+    void playNextVideo() override;
+    void playPreviousVideo() override;
+
+    bool shouldAutorotate() const { return false; }
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+private:
+    SFCastSessionController *castController() const;
+    bool isCastConnected() const;
+
+    bool m_didCloseVideo = false;
+    QPointer<VelVideoOverlayView> m_mainVideoOverlay;
+    QPointer<ViewController> m_browserViewController;
+    RecipeTeaserPtr m_aReciepeTeaser;
+    RecipeDetailPtr m_detailedRecipe;
+    QPointer<QObject> m_delegate;
+    QPointer<SFPlaybackControlView> m_playerControlView;
+    std::shared_ptr<SFPlayerViewController> m_moviePlayerController;
+};

@@ -1,0 +1,283 @@
+#include "support/DemoService.h"
+
+#include "player/MPSubMoviePlayerController.h"
+#include "player/SFPlaybackControlView.h"
+#include "player/SFPlayerViewController.h"
+#include "player/SFToolbar.h"
+#include "app/VelNotificationNames.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/media/SystemVolume.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/View.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+// The video screen's side: counts the automatic steps it is asked for.
+class StepCounter : public QObject, public SFPlayerVideoDelegate {
+public:
+    int steps = 0;
+    void nextVideoStream() override { ++steps; }
+};
+} // namespace
+
+class TestPlayerController : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void durationAndPositionReachControls();
+    void playPauseAndStop();
+    void videoThatEndsStepsOnceUnlessSwitching_data();
+    void videoThatEndsStepsOnceUnlessSwitching();
+    void errorOrStopDoesNotStep_data();
+    void errorOrStopDoesNotStep();
+    void streamSeekTable_data();
+    void streamSeekTable();
+    void streamSeekResumesAtSegmentStart();
+    void delayedSegmentShowsBusyIndicatorUntilPlayResumes();
+    void scalingCycles();
+    void volumeIsClampedAndReachesSlider();
+    void withoutAddressNothingActs();
+
+private:
+    std::shared_ptr<SFPlayerViewController> makePlayer(const QString &path, int targetDuration = 10);
+
+    std::unique_ptr<DemoService> m_service;
+    std::shared_ptr<SFPlayerViewController> m_player;
+    StepCounter m_steps;
+};
+
+void TestPlayerController::initTestCase()
+{
+    m_service = std::make_unique<DemoService>();
+    QVERIFY2(m_service->isRunning(), qPrintable(m_service->errorString()));
+}
+
+void TestPlayerController::cleanup()
+{
+    m_player.reset();
+    m_steps.steps = 0;
+    m_service->clearFaults();
+}
+
+std::shared_ptr<SFPlayerViewController> TestPlayerController::makePlayer(const QString &path, int targetDuration)
+{
+    auto player = ViewController::create<SFPlayerViewController>(m_service->url(path), targetDuration);
+    player->setPlayControls(new SFPlaybackControlView(QRectF(0, 0, 1024, 768)));
+    player->setVideoDelegate(&m_steps);
+    View *view = player->view();
+    view->setFrame(QRectF(0, 0, 1024, 768));
+    view->show();
+    m_player = player;
+    return player;
+}
+
+void TestPlayerController::durationAndPositionReachControls()
+{
+    auto player = makePlayer(QStringLiteral("/media/clip1.mp4"));
+    SFPlaybackControlView *controls = player->playControls();
+    player->player()->play();
+    QTRY_VERIFY_WITH_TIMEOUT(controls->presentDuration() > 2.5, 10000);
+    QVERIFY(controls->presentDuration() < 3.5);
+    QCOMPARE(controls->currentLeftTimeLabel()->text(), QStringLiteral("00:03"));
+    // The one-second progress timer moves the slider and the elapsed label.
+    QTRY_VERIFY_WITH_TIMEOUT(controls->progressSlider()->value() > 0.5, 5000);
+    QVERIFY(controls->currentLeftTimeLabel()->text().startsWith(QLatin1Char('-')));
+    QVERIFY(player->isProgressTimerRunning());
+}
+
+void TestPlayerController::playPauseAndStop()
+{
+    auto player = makePlayer(QStringLiteral("/media/clip1.mp4"));
+    SFPlaybackControlView *controls = player->playControls();
+    MoviePlayer *movie = player->player();
+    controls->playPressed(nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(movie->playbackState(), MoviePlayer::PlaybackState::Playing, 10000);
+    QTRY_COMPARE(controls->topBar()->items().first(), static_cast<View *>(controls->pauseBarButton()));
+
+    controls->pausePressed(nullptr);
+    QTRY_COMPARE(movie->playbackState(), MoviePlayer::PlaybackState::Paused);
+    QTRY_COMPARE(controls->topBar()->items().first(), static_cast<View *>(controls->playBarButton()));
+
+    int closes = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(&observer, VelNotification::UserExplicitlyClosedMovie,
+                                                    [&closes](const Notification &) { ++closes; });
+    controls->donePressed(nullptr);
+    QTRY_COMPARE(closes, 1);
+    QTRY_COMPARE(movie->playbackState(), MoviePlayer::PlaybackState::Stopped);
+    QCOMPARE(m_steps.steps, 0);
+}
+
+void TestPlayerController::videoThatEndsStepsOnceUnlessSwitching_data()
+{
+    QTest::addColumn<bool>("switching");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("ends by itself") << false << 1;
+    QTest::newRow("ends while switching") << true << 0;
+}
+
+void TestPlayerController::videoThatEndsStepsOnceUnlessSwitching()
+{
+    QFETCH(bool, switching);
+    QFETCH(int, steps);
+    auto player = makePlayer(QStringLiteral("/media/clip2.mp4"));
+    QSignalSpy finished(player->player(), &MoviePlayer::playbackFinished);
+    player->setIsNextVideoPlaying(switching);
+    player->player()->play();
+    QVERIFY(finished.wait(15000));
+    QCOMPARE(finished.first().first().value<MoviePlayer::FinishReason>(), MoviePlayer::FinishReason::PlaybackEnded);
+    QCOMPARE(m_steps.steps, steps);
+    QVERIFY(!player->isNextVideoPlaying());
+    QVERIFY(!player->isProgressTimerRunning());
+}
+
+void TestPlayerController::errorOrStopDoesNotStep_data()
+{
+    QTest::addColumn<bool>("fail");
+    QTest::addColumn<MoviePlayer::FinishReason>("reason");
+    QTest::newRow("error") << true << MoviePlayer::FinishReason::PlaybackError;
+    QTest::newRow("stop") << false << MoviePlayer::FinishReason::UserExited;
+}
+
+void TestPlayerController::errorOrStopDoesNotStep()
+{
+    QFETCH(bool, fail);
+    QFETCH(MoviePlayer::FinishReason, reason);
+    if (fail) {
+        DemoService::Fault fault;
+        fault.path = QStringLiteral("/media/clip3.mp4");
+        fault.status = 500;
+        QVERIFY(m_service->setFault(fault));
+    }
+    auto player = makePlayer(QStringLiteral("/media/clip3.mp4"));
+    QSignalSpy finished(player->player(), &MoviePlayer::playbackFinished);
+    player->player()->play();
+    if (!fail) {
+        QTRY_COMPARE_WITH_TIMEOUT(player->player()->playbackState(), MoviePlayer::PlaybackState::Playing, 10000);
+        player->player()->stop();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
+    QCOMPARE(finished.first().first().value<MoviePlayer::FinishReason>(), reason);
+    QCOMPARE(m_steps.steps, 0);
+}
+
+void TestPlayerController::streamSeekTable_data()
+{
+    QTest::addColumn<int>("targetDuration");
+    QTest::addColumn<double>("target");
+    QTest::addColumn<double>("offset");
+    QTest::newRow("37.9 reloads at 30") << 10 << 37.9 << 30.0;
+    QTest::newRow("9.99 restarts at 0") << 10 << 9.99 << 0.0;
+    QTest::newRow("a segment start stays") << 10 << 20.0 << 20.0;
+    QTest::newRow("two-second segments") << 2 << 3.9 << 2.0;
+    QTest::newRow("beyond 32 bits") << 10 << 5e9 + 7 << 5e9;
+}
+
+void TestPlayerController::streamSeekTable()
+{
+    QFETCH(int, targetDuration);
+    QFETCH(double, target);
+    QFETCH(double, offset);
+    SFPlayerViewController player(QUrl(), targetDuration);
+    player.seekToStreamPosition(target);
+    QCOMPARE(player.offsetBySeek(), offset);
+    QVERIFY(player.needSeek());
+    QVERIFY(player.needNewStart());
+    // Until the reloaded stream plays, the stream position is the segment start.
+    QCOMPARE(player.currentStreamPlaybackTime(), offset);
+}
+
+void TestPlayerController::streamSeekResumesAtSegmentStart()
+{
+    auto player = makePlayer(QStringLiteral("/media/hls/index.m3u8"), 2);
+    SFPlaybackControlView *controls = player->playControls();
+    player->player()->play();
+    QTRY_VERIFY_WITH_TIMEOUT(controls->presentDuration() > 5, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(player->player()->movieSourceType(), MoviePlayer::SourceType::Streaming, 5000);
+
+    controls->syncToCurrentPlaytime(3.9);
+    controls->finishScrubing(nullptr); // the slider released at 3.9 s
+    QCOMPARE(player->offsetBySeek(), 2.0);
+    QTRY_VERIFY_WITH_TIMEOUT(!player->needSeek() && !player->needNewStart(), 10000);
+    // The movie player's clock resumed just after the segment start ...
+    QVERIFY2(qAbs(player->lastStart() - 2.1) < 0.3, qPrintable(QString::number(player->lastStart())));
+    const double position = player->currentStreamPlaybackTime();
+    QVERIFY2(position >= 1.9 && position < 3.5, qPrintable(QString::number(position)));
+    // ... and the stream position counts on from the offset as it plays.
+    QTRY_VERIFY_WITH_TIMEOUT(player->currentStreamPlaybackTime() > position + 0.5, 5000);
+    QCOMPARE(player->currentPlayTime(), player->currentStreamPlaybackTime());
+}
+
+void TestPlayerController::delayedSegmentShowsBusyIndicatorUntilPlayResumes()
+{
+    DemoService::Fault fault;
+    // The demuxer reads the first segments while opening; a later one stalls playback.
+    fault.path = QStringLiteral("/media/hls/segment2.ts");
+    fault.delayMs = 4000;
+    fault.times = 1;
+    QVERIFY(m_service->setFault(fault));
+    auto player = makePlayer(QStringLiteral("/media/hls/index.m3u8"), 2);
+    ActivityIndicator *indicator = player->playControls()->loadingIndicator();
+    player->player()->play();
+    QTRY_VERIFY_WITH_TIMEOUT(indicator->isAnimating(), 10000);
+    QVERIFY(!indicator->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(!indicator->isAnimating(), 10000);
+    QVERIFY(indicator->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(player->player()->currentPlaybackTime() > 4.2, 5000);
+}
+
+void TestPlayerController::scalingCycles()
+{
+    auto player = makePlayer(QStringLiteral("/media/clip1.mp4"));
+    QCOMPARE(player->scaleMode(), 1);
+    QCOMPARE(player->player()->scalingMode(), MoviePlayer::ScalingMode::AspectFit);
+    for (int expected : {2, 3, 0, 1}) {
+        player->playControls()->scalePressed(nullptr);
+        QCOMPARE(player->scaleMode(), expected);
+        QCOMPARE(int(player->player()->scalingMode()), expected);
+    }
+}
+
+void TestPlayerController::volumeIsClampedAndReachesSlider()
+{
+    auto player = makePlayer(QStringLiteral("/media/clip1.mp4"));
+    player->setVolume(1.7f, nullptr);
+    QCOMPARE(SystemVolume::instance().level(), 1.0f);
+    player->setVolume(0.25f, nullptr);
+    QCOMPARE(SystemVolume::instance().level(), 0.25f);
+    QTRY_COMPARE(player->playControls()->volumeSlider()->value(), 0.25f);
+    player->setVolume(-1.0f, nullptr);
+    QCOMPARE(SystemVolume::instance().level(), 0.0f);
+    player->setVolume(1.0f, nullptr);
+}
+
+void TestPlayerController::withoutAddressNothingActs()
+{
+    int closes = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(&observer, VelNotification::UserExplicitlyClosedMovie,
+                                                    [&closes](const Notification &) { ++closes; });
+    auto player = ViewController::create<SFPlayerViewController>(QUrl(), QStringLiteral("title"));
+    player->setPlayControls(new SFPlaybackControlView(QRectF(0, 0, 1024, 768)));
+    player->view();
+    QVERIFY(!player->player());
+    player->playedBySender(nullptr);
+    player->pausedBySender(nullptr);
+    player->seekTo(12, nullptr);
+    player->scaledBySender(nullptr);
+    player->stoppedBySender(nullptr);
+    QCOMPARE(player->scaleMode(), 0);
+    QCOMPARE(player->playControls()->titleLabel()->text(), QStringLiteral("title"));
+    QCOMPARE(closes, 0);
+}
+
+QTEST_MAIN(TestPlayerController)
+#include "tst_playercontroller.moc"

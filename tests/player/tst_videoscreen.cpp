@@ -1,0 +1,292 @@
+#include "support/DemoService.h"
+
+#include "player/MPSubMoviePlayerController.h"
+#include "player/SFPlaybackControlView.h"
+#include "player/SFPlayerViewController.h"
+#include "player/VelVideoOverlayView.h"
+#include "player/VelVideoPlayListView.h"
+#include "player/VelVideoViewController.h"
+
+#include "app/VelAppGlobals.h"
+#include "app/VelNotificationNames.h"
+#include "model/RecipeTeaser.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Window.h"
+#include "recipe/VelRecipeThumbnail.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+RecipeTeaserListPtr playlistOf(const QStringList &videoPaths, const DemoService *service)
+{
+    auto list = std::make_shared<RecipeTeaserList>();
+    for (int i = 0; i < videoPaths.size(); ++i) {
+        auto teaser = std::make_shared<RecipeTeaser>();
+        teaser->mTitle = QStringLiteral("Recipe %1").arg(i);
+        teaser->mRecipeID = QString::number(1000 + i);
+        teaser->mNodeID = QString::number(2000 + i);
+        teaser->mType = QStringLiteral("video");
+        teaser->mVideoURL = service ? service->url(videoPaths.at(i)).toString() : videoPaths.at(i);
+        list->append(teaser);
+    }
+    return list;
+}
+
+// Counts the playlist switches the overlay posts.
+class SwitchCounter {
+public:
+    SwitchCounter()
+    {
+        NotificationCenter::defaultCenter().addObserver(&m_observer, VelNotification::PlaylistIconSelected,
+                                                        [this](const Notification &) { ++count; });
+    }
+    int count = 0;
+
+private:
+    QObject m_observer;
+};
+} // namespace
+
+class TestVideoScreen : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void overlayArrows_data();
+    void overlayArrows();
+    void nextFromSecondToLastReachesTheLast();
+    void previousFromIndexOneReachesTheFirst();
+    void endOfVideoStepsOnlyWhileNextIsAllowed_data();
+    void endOfVideoStepsOnlyWhileNextIsAllowed();
+    void iconsToggleInformationPanelAndStrip();
+    void tappingTheCurrentTeaserInTheStripRepostsTheSwitch();
+    void playsStepsToTheNextTeaserAndClosesWithEscape();
+    void emptyVideoAddressPresentsNothing();
+
+private:
+    std::shared_ptr<VelVideoViewController> screenWithOverlay(int count, int index);
+};
+
+void TestVideoScreen::cleanup()
+{
+    VelAppGlobals::sharedAppGlobals().setSelectedCategortItems(nullptr);
+    VelAppGlobals::sharedAppGlobals().setSelectedRecipe(0);
+}
+
+std::shared_ptr<VelVideoViewController> TestVideoScreen::screenWithOverlay(int count, int index)
+{
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths << QStringLiteral("http://127.0.0.1:9/clip%1.mp4").arg(i);
+    RecipeTeaserListPtr list = playlistOf(paths, nullptr);
+    VelAppGlobals::sharedAppGlobals().setSelectedCategortItems(list);
+    VelAppGlobals::sharedAppGlobals().setSelectedRecipe(index);
+    auto screen = ViewController::create<VelVideoViewController>();
+    screen->setAReciepeTeaser(list->value(index));
+    screen->view()->setFrame(QRectF(0, 0, 1024, 768));
+    screen->playerControlView()->show();
+    screen->addTheOverlayForRecipe();
+    return screen;
+}
+
+void TestVideoScreen::overlayArrows_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("one teaser") << 1 << 0 << false << false;
+    QTest::newRow("first of three") << 3 << 0 << false << true;
+    QTest::newRow("middle of three") << 3 << 1 << true << true;
+    QTest::newRow("last of three") << 3 << 2 << true << false;
+    // The bound is compared unsigned: an empty list never reads as "at the end".
+    QTest::newRow("empty list") << 0 << 0 << false << true;
+}
+
+void TestVideoScreen::overlayArrows()
+{
+    QFETCH(int, count);
+    QFETCH(int, index);
+    QFETCH(bool, left);
+    QFETCH(bool, right);
+    auto screen = screenWithOverlay(count, index);
+    VelVideoOverlayView *overlay = screen->fetchMainOverlayView();
+    QVERIFY(overlay);
+    QCOMPARE(screen->playerControlView()->mainOverlay(), static_cast<View *>(overlay));
+    QCOMPARE(overlay->leftArrow()->isEnabled(), left);
+    QCOMPARE(overlay->rightArrow()->isEnabled(), right);
+}
+
+void TestVideoScreen::nextFromSecondToLastReachesTheLast()
+{
+    SwitchCounter switches;
+    auto screen = screenWithOverlay(3, 1);
+    VelVideoOverlayView *overlay = screen->fetchMainOverlayView();
+    overlay->rightArrow()->sendActionsForControlEvents(Control::TouchUpInside);
+    QCOMPARE(VelAppGlobals::sharedAppGlobals().selectedRecipe(), 2);
+    QCOMPARE(switches.count, 1);
+    QVERIFY(!overlay->rightArrow()->isEnabled());
+    QVERIFY(overlay->leftArrow()->isEnabled());
+}
+
+void TestVideoScreen::previousFromIndexOneReachesTheFirst()
+{
+    SwitchCounter switches;
+    auto screen = screenWithOverlay(3, 1);
+    VelVideoOverlayView *overlay = screen->fetchMainOverlayView();
+    overlay->leftArrow()->sendActionsForControlEvents(Control::TouchUpInside);
+    QCOMPARE(VelAppGlobals::sharedAppGlobals().selectedRecipe(), 0);
+    QCOMPARE(switches.count, 1);
+    QVERIFY(!overlay->leftArrow()->isEnabled());
+    QVERIFY(overlay->rightArrow()->isEnabled());
+}
+
+void TestVideoScreen::endOfVideoStepsOnlyWhileNextIsAllowed_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("switchesPosted");
+    QTest::addColumn<int>("indexAfter");
+    QTest::newRow("one teaser: nothing starts") << 1 << 0 << 0 << 0;
+    QTest::newRow("last teaser: the playlist ends") << 3 << 2 << 0 << 2;
+    QTest::newRow("first of two steps on") << 2 << 0 << 1 << 1;
+}
+
+void TestVideoScreen::endOfVideoStepsOnlyWhileNextIsAllowed()
+{
+    QFETCH(int, count);
+    QFETCH(int, index);
+    QFETCH(int, switchesPosted);
+    QFETCH(int, indexAfter);
+    SwitchCounter switches;
+    auto screen = screenWithOverlay(count, index);
+    screen->nextVideoStream();
+    QCOMPARE(switches.count, switchesPosted);
+    QCOMPARE(VelAppGlobals::sharedAppGlobals().selectedRecipe(), indexAfter);
+}
+
+void TestVideoScreen::iconsToggleInformationPanelAndStrip()
+{
+    auto screen = screenWithOverlay(3, 1);
+    VelVideoOverlayView *overlay = screen->fetchMainOverlayView();
+    // Created with the information panel open.
+    QVERIFY(overlay->infoIcon()->isSelected());
+    QVERIFY(overlay->overlayView() && overlay->overlayView()->superview() == overlay);
+
+    overlay->playlistIcon()->sendActionsForControlEvents(Control::TouchUpInside);
+    QVERIFY(overlay->playlistIcon()->isSelected());
+    QVERIFY(!overlay->infoIcon()->isSelected());
+    QVERIFY(overlay->videoPlaylistView());
+    QCOMPARE(overlay->videoPlaylistView()->frame(), QRectF(0, 560, 1024, 164));
+    QCOMPARE(overlay->overlayView()->superview(), nullptr);
+
+    overlay->playlistIcon()->sendActionsForControlEvents(Control::TouchUpInside);
+    QVERIFY(!overlay->playlistIcon()->isSelected());
+    QVERIFY(!overlay->videoPlaylistView());
+
+    overlay->infoIcon()->sendActionsForControlEvents(Control::TouchUpInside);
+    QVERIFY(overlay->infoIcon()->isSelected());
+    QCOMPARE(overlay->overlayView()->superview(), static_cast<View *>(overlay));
+    overlay->infoIcon()->sendActionsForControlEvents(Control::TouchUpInside);
+    QVERIFY(!overlay->infoIcon()->isSelected());
+    QCOMPARE(overlay->overlayView()->superview(), nullptr);
+}
+
+void TestVideoScreen::tappingTheCurrentTeaserInTheStripRepostsTheSwitch()
+{
+    auto screen = screenWithOverlay(3, 1);
+    // The strip's tiles count as playlist tiles only while the player is shown.
+    screen->playVideo();
+    QVERIFY(screen->isPresentingPlayer());
+    VelVideoOverlayView *overlay = screen->fetchMainOverlayView();
+    overlay->playlistIcon()->sendActionsForControlEvents(Control::TouchUpInside);
+    QPointer<VelVideoPlayListView> strip = overlay->videoPlaylistView();
+    QVERIFY(strip);
+
+    VelRecipeThumbnail *current = nullptr;
+    for (VelRecipeThumbnail *tile : strip->findChildren<VelRecipeThumbnail *>())
+        if (tile->tag() == 1)
+            current = tile;
+    QVERIFY(current);
+    ImageView *picture = current->findChild<ImageView *>();
+    QVERIFY(picture);
+
+    SwitchCounter switches;
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_COMPARE(switches.count, 1);
+    QCOMPARE(VelAppGlobals::sharedAppGlobals().selectedRecipe(), 1);
+    QVERIFY(overlay->leftArrow()->isEnabled());
+    QVERIFY(overlay->rightArrow()->isEnabled());
+    // The strip is rebuilt to show the current teaser.
+    QVERIFY(overlay->videoPlaylistView());
+    QVERIFY(overlay->videoPlaylistView() != strip.data());
+}
+
+void TestVideoScreen::playsStepsToTheNextTeaserAndClosesWithEscape()
+{
+    DemoService service;
+    QVERIFY2(service.isRunning(), qPrintable(service.errorString()));
+    QVERIFY(Settings::sharedSettings().load(service.clientConfigPath()));
+
+    Window window(QSizeF(1024, 768));
+    auto root = ViewController::create<ViewController>();
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+
+    RecipeTeaserListPtr list =
+        playlistOf({QStringLiteral("/media/clip2.mp4"), QStringLiteral("/media/clip1.mp4")}, &service);
+    VelAppGlobals::sharedAppGlobals().setSelectedCategortItems(list);
+    VelAppGlobals::sharedAppGlobals().setSelectedRecipe(0);
+
+    // What the browse screen does when a tile is tapped.
+    auto screen = ViewController::create<VelVideoViewController>();
+    QPointer<VelVideoViewController> guarded(screen.get());
+    NotificationCenter::defaultCenter().addObserver(screen.get(), VelNotification::PlaylistIconSelected,
+                                                    [guarded](const Notification &) {
+        if (guarded)
+            guarded->playListIconSelected();
+    });
+    screen->setProperty("aReciepeTeaser", QVariant::fromValue(list->at(0)));
+    screen->setProperty("delegate", QVariant::fromValue<QObject *>(root.get()));
+    root->presentViewController(screen, false);
+
+    QTRY_VERIFY_WITH_TIMEOUT(screen->moviePlayerController() && screen->moviePlayerController()->player(), 5000);
+    MPSubMoviePlayerController *movie = screen->moviePlayerController()->player();
+    QTRY_COMPARE_WITH_TIMEOUT(movie->playbackState(), MoviePlayer::PlaybackState::Playing, 10000);
+
+    // The first video (2 s) ends by itself: the second teaser plays in the same player.
+    QTRY_COMPARE_WITH_TIMEOUT(VelAppGlobals::sharedAppGlobals().selectedRecipe(), 1, 15000);
+    QCOMPARE(screen->aReciepeTeaser(), list->at(1));
+    QCOMPARE(movie->contentURL(), service.url(QStringLiteral("/media/clip1.mp4")));
+    QTRY_COMPARE_WITH_TIMEOUT(movie->playbackState(), MoviePlayer::PlaybackState::Playing, 10000);
+    QVERIFY(!screen->fetchMainOverlayView()->rightArrow()->isEnabled());
+    // The service was asked for both recipes' details.
+    QTRY_VERIFY_WITH_TIMEOUT(screen->detailedRecipe() != nullptr, 10000);
+
+    QTest::keyClick(screen->playerControlView(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!root->presentedViewController(), 5000);
+    QVERIFY(screen->didCloseVideo());
+    QVERIFY(!screen->moviePlayerController());
+    // The closed screen does not start again when shown.
+    QVERIFY(!screen->fetchMainOverlayView());
+}
+
+void TestVideoScreen::emptyVideoAddressPresentsNothing()
+{
+    auto teaser = std::make_shared<RecipeTeaser>();
+    teaser->mTitle = QStringLiteral("No video");
+    auto screen = ViewController::create<VelVideoViewController>();
+    screen->setAReciepeTeaser(teaser);
+    screen->view();
+    screen->playVideo();
+    QVERIFY(!screen->moviePlayerController());
+    QVERIFY(!screen->presentedViewController());
+}
+
+QTEST_MAIN(TestVideoScreen)
+#include "tst_videoscreen.moc"
