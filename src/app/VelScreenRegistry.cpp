@@ -1,6 +1,9 @@
 #include "app/VelScreenRegistry.h"
 
+#include "account/VelTopBarController.h"
+#include "browse/VelBrowseViewController.h"
 #include "platform/ui/Storyboard.h"
+#include "player/VelVideoViewController.h"
 
 void registerScreens()
 {
@@ -8,4 +11,8 @@ void registerScreens()
     // The root screens are "MainStoryboard"/"VelBrowseViewController" (tablet),
     // "main_iPhone"/"VelCategoryViewController" and "main_iPhone"/"VelMenuViewController"
     // (phone); until they are registered the application delegate shows empty screens.
+    Storyboard::registerClass<VelVideoViewController>(QStringLiteral("MainStoryboard"),
+                                                      QStringLiteral("ViewVideoController"));
+    Storyboard::registerClass<VelTopBarController>("MainStoryboard", "VelTopBarController");
+    Storyboard::registerClass<VelBrowseViewController>("MainStoryboard", "VelBrowseViewController");
 }
