@@ -218,10 +218,16 @@ void SFPlayerViewController::stopProgressTimer()
 
 void SFPlayerViewController::updateTimer()
 {
+    startControlTimer(&SFPlayerViewController::syncControlViewProgress);
+}
+
+void SFPlayerViewController::startControlTimer(void (SFPlayerViewController::*tick)())
+{
+    // One timer at a time: starting either kind replaces the other.
     stopProgressTimer();
     m_updateControlTimer = new QTimer(this);
     m_updateControlTimer->setInterval(1000);
-    connect(m_updateControlTimer, &QTimer::timeout, this, &SFPlayerViewController::syncControlViewProgress);
+    connect(m_updateControlTimer, &QTimer::timeout, this, tick);
     m_updateControlTimer->start();
 }
 
@@ -483,11 +489,7 @@ void SFPlayerViewController::deactivatePlayer()
 
 void SFPlayerViewController::updateTimerForCast()
 {
-    stopProgressTimer();
-    m_updateControlTimer = new QTimer(this);
-    m_updateControlTimer->setInterval(1000);
-    connect(m_updateControlTimer, &QTimer::timeout, this, &SFPlayerViewController::updateInterfaceFromCast);
-    m_updateControlTimer->start();
+    startControlTimer(&SFPlayerViewController::updateInterfaceFromCast);
 }
 
 void SFPlayerViewController::updateInterfaceFromCast()

@@ -119,6 +119,7 @@ private:
     void updateSubtitleUI();
     void showPlayControl(bool show, bool animated);
     bool tapShouldReceiveTouch(View *touched) const;
+    void startControlTimer(void (SFPlayerViewController::*tick)());
     void startProgressTimerIfStopped();
     void stopProgressTimer();
     SFCastSessionController *castController() const;

@@ -183,34 +183,22 @@ void VelVideoOverlayView::rebuildPlaylistStrip()
 
 void VelVideoOverlayView::playNextVideo(Button *sender)
 {
-    if (m_leftArrow)
-        m_leftArrow->setEnabled(true);
-    if (m_rightArrow)
-        m_rightArrow->setEnabled(true);
-    VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
-    qint32 i = globals.selectedRecipe();
-    if (sender)
-        ++i;
-    if (isAtLastTeaser(i, playlistCount()) && m_rightArrow)
-        m_rightArrow->setEnabled(false);
-    globals.setSelectedRecipe(i);
-    NotificationCenter::defaultCenter().postNotification(VelNotification::PlaylistIconSelected);
-    rebuildPlaylistStrip();
+    const qint32 i = VelAppGlobals::sharedAppGlobals().selectedRecipe() + (sender ? 1 : 0);
+    stepTo(i, isAtLastTeaser(i, playlistCount()) ? m_rightArrow.data() : nullptr);
 }
 
 void VelVideoOverlayView::playPreviousVideo(Button *sender)
 {
-    if (m_leftArrow)
-        m_leftArrow->setEnabled(true);
-    if (m_rightArrow)
-        m_rightArrow->setEnabled(true);
-    VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
-    qint32 i = globals.selectedRecipe();
-    if (sender)
-        --i;
-    globals.setSelectedRecipe(i);
-    if (i <= 0 && m_leftArrow)
-        m_leftArrow->setEnabled(false);
+    const qint32 i = VelAppGlobals::sharedAppGlobals().selectedRecipe() - (sender ? 1 : 0);
+    stepTo(i, i <= 0 ? m_leftArrow.data() : nullptr);
+}
+
+void VelVideoOverlayView::stepTo(qint32 index, Button *arrowAtEnd)
+{
+    for (Button *arrow : {m_leftArrow.data(), m_rightArrow.data()})
+        if (arrow)
+            arrow->setEnabled(arrow != arrowAtEnd);
+    VelAppGlobals::sharedAppGlobals().setSelectedRecipe(index);
     NotificationCenter::defaultCenter().postNotification(VelNotification::PlaylistIconSelected);
     rebuildPlaylistStrip();
 }

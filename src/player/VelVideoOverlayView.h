@@ -42,6 +42,8 @@ public:
 
 private:
     View *controls() const;
+    // Stores the new index, disables the arrow that reached an end (if any), posts the switch.
+    void stepTo(qint32 index, Button *arrowAtEnd);
     void rebuildPlaylistStrip();
     void showPlaylistStrip();
     void dropPlaylistStrip();
