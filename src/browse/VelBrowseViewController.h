@@ -2,6 +2,7 @@
 
 #include "account/VelBaseController.h"
 #include "account/VelMainScreen.h"
+#include "app/VelRootScreen.h"
 #include "browse/VelBrowseSection.h"
 #include "browse/VelBrowseSelectionTarget.h"
 #include "browse/VelCustomChannelCellDelegate.h"
@@ -20,9 +21,11 @@ class VelQueueOperations;
 // The tablet's root screen: the channel tab strip above a table whose sections are the
 // selected channel's subcategories, each a sideways row that grows a page of twenty teasers at
 // a time. The same table shows search results and favorites in groups of four. Subcategory
-// lists and pages are fetched one at a time on a serial download queue.
+// lists and pages are fetched one at a time on a serial download queue. As the application's
+// root screen it answers the cast questions (no receiver until casting exists).
 class VelBrowseViewController : public VelBaseController,
                                 public VelMainScreen,
+                                public VelRootScreen,
                                 public VelCustomChannelCellDelegate,
                                 public VelBrowseSelectionTarget,
                                 public VelNetworkManagerDelegate,
