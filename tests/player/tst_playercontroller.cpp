@@ -161,7 +161,7 @@ void TestPlayerController::errorOrStopDoesNotStep()
     QSignalSpy finished(player->player(), &MoviePlayer::playbackFinished);
     player->player()->play();
     if (!fail) {
-        QTRY_COMPARE_WITH_TIMEOUT(player->player()->playbackState(), MoviePlayer::PlaybackState::Playing, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->playControls()->presentDuration() > 0, 10000);
         player->player()->stop();
     }
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
