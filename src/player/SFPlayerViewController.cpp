@@ -280,12 +280,26 @@ void SFPlayerViewController::durationAvailable(const Notification &)
 {
     if (!m_player)
         return;
+    forgetSeeksOfOtherContent();
     if (!m_needSeek && m_playControls)
         m_playControls->syncToDuration(m_player->duration());
     if (m_player->movieSourceType() == MoviePlayer::SourceType::Streaming && m_needSeek) {
         m_player->setCurrentPlaybackTime(m_offsetBySeek + double(0.1f));
         m_needSeek = false;
     }
+}
+
+void SFPlayerViewController::forgetSeeksOfOtherContent()
+{
+    // The offsets belong to the stream they were taken on: a seek reloads the same address,
+    // while the video screen's switch to another teaser loads a new one that starts at 0.
+    if (m_player->contentURL() == m_streamURL)
+        return;
+    m_streamURL = m_player->contentURL();
+    m_offsetBySeek = 0;
+    m_lastStart = 0;
+    m_needSeek = false;
+    m_needNewStart = false;
 }
 
 void SFPlayerViewController::loadStateDidChange(const Notification &)

@@ -121,6 +121,7 @@ private:
     bool tapShouldReceiveTouch(View *touched) const;
     void startControlTimer(void (SFPlayerViewController::*tick)());
     void startProgressTimerIfStopped();
+    void forgetSeeksOfOtherContent();
     void stopProgressTimer();
     SFCastSessionController *castController() const;
     bool isCastConnected() const;
@@ -148,6 +149,7 @@ private:
     double m_lastStart = 0;
     bool m_needNewStart = false;
     bool m_needSeek = false;
+    QUrl m_streamURL; // the address the stream offsets were taken on
     QPointer<ViewController> m_browseController;
     QPointer<ViewController> m_categoryController;
     bool m_showControls = false;

@@ -214,6 +214,16 @@ void TestPlayerController::streamSeekResumesAtSegmentStart()
     // ... and the stream position counts on from the offset as it plays.
     QTRY_VERIFY_WITH_TIMEOUT(player->currentStreamPlaybackTime() > position + 0.5, 5000);
     QCOMPARE(player->currentPlayTime(), player->currentStreamPlaybackTime());
+
+    // The video screen switches the player to another stream: it counts from its own start.
+    QSignalSpy durations(player->player(), &MoviePlayer::durationAvailable);
+    player->player()->setContentURL(m_service->url(QStringLiteral("/media/hls/index.m3u8?next")));
+    player->player()->play();
+    QVERIFY(durations.wait(10000));
+    QCOMPARE(player->offsetBySeek(), 0.0);
+    QVERIFY(!player->needSeek());
+    QVERIFY2(player->currentStreamPlaybackTime() < 1.5,
+             qPrintable(QString::number(player->currentStreamPlaybackTime())));
 }
 
 void TestPlayerController::delayedSegmentShowsBusyIndicatorUntilPlayResumes()
