@@ -231,12 +231,7 @@ void VelRecipeThumbnail::editMyFavorites()
     if (rootLoadMode() == 3) {
         if (!VelNetworkManager::checkInternet())
             return;
-        showRootOverlay();
-        if (m_addToFavBtn)
-            m_addToFavBtn->setEnabled(false);
-        auto *manager = new VelNetworkManager();
-        manager->setDelegate(this);
-        manager->requestForFavRecipeDeleteWithSessionID(sessionID(), m_teaser->mNodeID);
+        startFavoriteRequest()->requestForFavRecipeDeleteWithSessionID(sessionID(), m_teaser->mNodeID);
         return;
     }
     if (VelTopBarController::isUserLoggedIn()) {
@@ -254,16 +249,21 @@ void VelRecipeThumbnail::editMyFavorites()
         qCInfo(lcBrantell) << "editMyFavorites: login needed, no top bar to show it";
 }
 
-void VelRecipeThumbnail::addToFavoriteList()
+VelNetworkManager *VelRecipeThumbnail::startFavoriteRequest()
 {
-    if (!VelNetworkManager::checkInternet() || !m_teaser)
-        return;
     showRootOverlay();
     if (m_addToFavBtn)
         m_addToFavBtn->setEnabled(false);
     auto *manager = new VelNetworkManager();
     manager->setDelegate(this);
-    manager->requestForFavoriteItemAdd(m_teaser->mNodeID, sessionID());
+    return manager;
+}
+
+void VelRecipeThumbnail::addToFavoriteList()
+{
+    if (!VelNetworkManager::checkInternet() || !m_teaser)
+        return;
+    startFavoriteRequest()->requestForFavoriteItemAdd(m_teaser->mNodeID, sessionID());
     VelUsageEvents::trackVideo(VelUsageEvents::AddToFavoritesThumbnail, *m_teaser);
 }
 

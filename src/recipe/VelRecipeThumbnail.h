@@ -12,6 +12,7 @@
 class ActivityIndicator;
 class ImageView;
 class Label;
+class VelNetworkManager;
 class VelThumbnailHost;
 
 // The tablet tile of one recipe: the picture (tap to play), a caption band with title and
@@ -59,6 +60,8 @@ private:
     void designFavoriteButtonOverDetails();
     void fetchImageFromURL();
     void playFromPlaylist();
+    // Shows the busy overlay and disables the button while a favorites request runs.
+    VelNetworkManager *startFavoriteRequest();
     RecipeTeaserListPtr playlistForLoadMode(int mode) const;
     static int rootLoadMode();
     static void keepPictureOnRecord(const RecipeTeaserPtr &teaser, const QImage &image);
