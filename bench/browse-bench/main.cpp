@@ -15,6 +15,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/net/NetworkAccess.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
@@ -27,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -89,6 +91,7 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.addOption({"subcategories", "rows", "n", "10"});
     parser.addOption({"teasers-per-subcategory", "teasers per row", "n", "210"});
+    parser.addOption({"no-disk-cache", "pictures bypass the HTTP disk cache"});
     parser.process(app);
     const int rows = parser.value("subcategories").toInt();
     const int perRow = parser.value("teasers-per-subcategory").toInt();
@@ -109,6 +112,9 @@ int main(int argc, char **argv)
     Reachability::sharedReachability().setHost(service.baseUrl().toString());
     Storyboard::registerClass<VelTopBarController>("MainStoryboard", "VelTopBarController");
     Storyboard::registerClass<VelBrowseViewController>("MainStoryboard", "VelBrowseViewController");
+    ImageLoader::sharedLoader(); // installs the disk cache
+    if (parser.isSet("no-disk-cache"))
+        NetworkAccess::manager()->setCache(nullptr);
 
     // The stall meter: a 2 ms tick; a late tick is a stall of the main thread.
     QElapsedTimer clock;
