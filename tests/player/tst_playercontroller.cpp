@@ -12,6 +12,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/View.h"
+#include "subtitle/SFSubtitleController.h"
+#include "subtitle/SFSubtitleMenuViewController.h"
 
 #include <QtTest>
 
@@ -45,6 +47,9 @@ private slots:
     void scalingCycles();
     void volumeIsClampedAndReachesSlider();
     void withoutAddressNothingActs();
+    void tapOnTheMovieTogglesControlsButNotOnAControl();
+    void controlsHideFiveSecondsAfterPlayStarts();
+    void loadedSubtitleDrivesMenuAndClock();
 
 private:
     std::shared_ptr<SFPlayerViewController> makePlayer(const QString &path, int targetDuration = 10);
@@ -287,6 +292,74 @@ void TestPlayerController::withoutAddressNothingActs()
     QCOMPARE(player->scaleMode(), 0);
     QCOMPARE(player->playControls()->titleLabel()->text(), QStringLiteral("title"));
     QCOMPARE(closes, 0);
+}
+
+void TestPlayerController::tapOnTheMovieTogglesControlsButNotOnAControl()
+{
+    auto player = ViewController::create<SFPlayerViewController>(QUrl(), QStringLiteral("title"));
+    player->setPlayControls(new SFPlaybackControlView(QRectF(0, 0, 1024, 768)));
+    player->view()->setFrame(QRectF(0, 0, 1024, 768));
+    player->view()->show();
+    SFPlaybackControlView *controls = player->playControls();
+    QVERIFY(controls->isShowControls());
+
+    // A tap on a bar or on one of its buttons is the control's, not the movie's.
+    QTest::mouseClick(controls->doneButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(controls->topBar(), Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(controls->isShowControls());
+
+    QTest::mouseClick(controls, Qt::LeftButton, {}, QPoint(300, 300));
+    QTRY_VERIFY_WITH_TIMEOUT(!controls->isShowControls(), 3000);
+    QTest::mouseClick(controls, Qt::LeftButton, {}, QPoint(300, 300));
+    QTRY_VERIFY_WITH_TIMEOUT(controls->isShowControls(), 3000);
+}
+
+void TestPlayerController::controlsHideFiveSecondsAfterPlayStarts()
+{
+    auto player = makePlayer(QStringLiteral("/media/clip1.mp4"));
+    SFPlaybackControlView *controls = player->playControls();
+    QElapsedTimer clock;
+    player->player()->play();
+    QTRY_COMPARE_WITH_TIMEOUT(controls->topBar()->items().first(), static_cast<View *>(controls->pauseBarButton()),
+                              10000);
+    clock.start();
+    QVERIFY(controls->isShowControls());
+    QTRY_VERIFY_WITH_TIMEOUT(!controls->isShowControls(), 8000);
+    QVERIFY2(clock.elapsed() > 4000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestPlayerController::loadedSubtitleDrivesMenuAndClock()
+{
+    QTemporaryDir dir;
+    QFile srt(dir.filePath(QStringLiteral("clip.srt")));
+    QVERIFY(srt.open(QIODevice::WriteOnly));
+    srt.write("1\n00:00:00,000 --> 00:00:05,000\nHello\n\n");
+    srt.close();
+
+    auto player = makePlayer(QStringLiteral("/media/clip1.mp4"));
+    QVERIFY(!player->subtitleController());
+    QVERIFY(!player->isShowSubtitle());
+    QVERIFY(player->playControls()->subtitleMenu()); // made before any subtitle exists
+
+    player->loadSubtitleFromURL(QUrl::fromLocalFile(srt.fileName()), QStringLiteral("en"));
+    SFSubtitleController *subtitles = player->subtitleController();
+    QVERIFY(subtitles);
+    QCOMPARE(subtitles->clock(), static_cast<SFSubtitleClock *>(player.get()));
+    QVERIFY(subtitles->outputViewContainer());
+    QSignalSpy loaded(subtitles, &SFSubtitleController::subtitleLoaded);
+    QVERIFY(loaded.wait(5000));
+    QCOMPARE(loaded.first().first().toInt(), 1);
+    // The menu now lists the loaded track.
+    auto *menu = qobject_cast<SFSubtitleMenuViewController *>(player->playControls()->subtitleMenu().get());
+    QVERIFY(menu);
+    QCOMPARE(menu->numberOfRowsInSection(menu->tableView(), 0), 1);
+
+    player->setShowSubtitle(true);
+    QVERIFY(player->isShowSubtitle());
+    player->playControls()->subtitleClick(nullptr);
+    QVERIFY(player->playControls()->subtitlePopover());
+    player->didSelectSubtitleAtIndex(0);
+    QVERIFY(!player->playControls()->subtitlePopover());
 }
 
 QTEST_MAIN(TestPlayerController)
