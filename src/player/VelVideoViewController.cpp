@@ -29,6 +29,9 @@ VelVideoViewController::VelVideoViewController() = default;
 VelVideoViewController::~VelVideoViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    // The controls belong to the player's view once one was made; before that, to this screen.
+    if (m_playerControlView && !m_playerControlView->parent())
+        delete m_playerControlView;
 }
 
 void VelVideoViewController::viewDidLoad()
