@@ -194,23 +194,25 @@ void VelRecipeThumbnail::keepPictureOnRecord(const RecipeTeaserPtr &teaser, cons
     }
 }
 
+// A reused tile keeps its one button: this runs for every teaser a row shows, so a button made
+// per teaser would pile up wherever deferred deletion does not get to run.
 void VelRecipeThumbnail::designFavoriteButtonOverDetails()
 {
-    if (m_addToFavBtn) {
-        m_addToFavBtn->setHidden(true);
-        m_addToFavBtn->removeFromSuperview();
-        m_addToFavBtn->deleteLater();
-    }
     const bool favoritesMode = rootLoadMode() == 3;
-    if (!favoritesMode && m_teaser && VelAppGlobals::sharedAppGlobals().isFavorite(m_teaser->mRecipeID))
+    if (!favoritesMode && m_teaser && VelAppGlobals::sharedAppGlobals().isFavorite(m_teaser->mRecipeID)) {
+        delete m_addToFavBtn.data(); // laid out by the row, never from the button's own press
         return;
-    auto *button = new Button(QRectF(bounds().width() - 32, bounds().height() - 30, 26, 26));
-    button->setTag(tag());
-    button->setBackgroundImage(ImageNamed::image(favoritesMode ? QStringLiteral("FavClose")
-                                                               : QStringLiteral("FavHeart")));
-    button->addTarget(Control::TouchUpInside, [this](Control *) { editMyFavorites(); });
-    addSubview(button);
-    m_addToFavBtn = button;
+    }
+    if (!m_addToFavBtn) {
+        m_addToFavBtn = new Button(QRectF(bounds().width() - 32, bounds().height() - 30, 26, 26));
+        m_addToFavBtn->addTarget(Control::TouchUpInside, [this](Control *) { editMyFavorites(); });
+        addSubview(m_addToFavBtn);
+    }
+    m_addToFavBtn->setTag(tag());
+    m_addToFavBtn->setBackgroundImage(ImageNamed::image(favoritesMode ? QStringLiteral("FavClose")
+                                                                      : QStringLiteral("FavHeart")));
+    m_addToFavBtn->setEnabled(true);
+    m_addToFavBtn->setHidden(false);
 }
 
 void VelRecipeThumbnail::updateFavIconState()

@@ -111,6 +111,31 @@ private slots:
         QCOMPARE(shown->addToFavBtn()->frame(), QRectF(250 - 32, 180 - 30, 26, 26));
     }
 
+    // A row reuses each tile for every teaser it scrolls past; the tile must not leave a widget
+    // behind per teaser (deferred deletions do not run here, as in any code outside an event loop).
+    void reusedTileKeepsOneFavoriteButton()
+    {
+        QImage picture(250, 180, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        auto shown = tile(makeTeaser("300"));
+        const auto widgets = [] { return QApplication::allWidgets().size(); };
+        const qsizetype before = widgets();
+        for (int i = 1; i <= 61; ++i) {
+            auto teaser = makeTeaser(QString::number(300 + i));
+            teaser->mRecipeImage = picture;
+            if (i % 3 == 0)
+                VelAppGlobals::sharedAppGlobals().mFavoritesArray()->append(teaser);
+            shown->setTag(i);
+            shown->setAReciepeTeaser(teaser);
+            shown->updateContentsWithRecipe();
+            QCOMPARE(bool(shown->addToFavBtn()), i % 3 != 0);
+        }
+        QVERIFY2(widgets() <= before + 1, qPrintable(QString("%1 widgets, %2 before").arg(widgets()).arg(before)));
+        QVERIFY(!shown->addToFavBtn()->isHidden());
+        QCOMPARE(shown->addToFavBtn()->tag(), 61);
+        QVERIFY(shown->addToFavBtn()->isEnabled());
+    }
+
     void heartGoesOnceTheRecipeBecomesAFavorite()
     {
         auto shown = tile(makeTeaser("8"));
