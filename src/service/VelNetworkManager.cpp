@@ -24,7 +24,6 @@
 #include "platform/net/UrlEncoder.h"
 #include "service/VelRequestType.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace VelRequestType;
@@ -93,6 +92,13 @@ void post(const char *name, std::optional<QVariantMap> userInfo = std::nullopt)
                                                          std::move(userInfo));
 }
 
+QString recipeDetailUrl(const QString &recipeID)
+{
+    return recordHost()
+           + QStringLiteral("/recipeInfo.php?searchType=nid&appId=%1&auth-token=%2&nid=%3&deviceId=%4")
+                 .arg(kAppId).arg(accessToken(), q(recipeID), q(VelNetworkManager::getDeviceIdentifier()));
+}
+
 } // namespace
 
 VelNetworkManager::VelNetworkManager(QObject *parent) : QObject(parent) {}
@@ -138,12 +144,6 @@ void VelNetworkManager::requestForChannelCategories()
                                                        q(getDeviceIdentifier())));
 }
 
-static QString recipeDetailUrl(const QString &recipeID)
-{
-    return recordHost()
-           + QStringLiteral("/recipeInfo.php?searchType=nid&appId=%1&auth-token=%2&nid=%3&deviceId=%4")
-                 .arg(kAppId).arg(accessToken(), q(recipeID), q(VelNetworkManager::getDeviceIdentifier()));
-}
 
 void VelNetworkManager::requestForRecipeDetail(const QString &recipeID)
 {
