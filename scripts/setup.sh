@@ -14,7 +14,7 @@ packages=(
   libprotobuf-dev protobuf-compiler
   fonts-lato
   xvfb xauth x11-utils imagemagick
-  clang libclang-rt-14-dev hyperfine time
+  clang libclang-rt-14-dev hyperfine time ccache
 )
 # The machine may bring its own Node.js; Debian's npm conflicts with it.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -6,11 +6,4 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$here/build}"
 rm -rf "$BUILD_DIR"
 "$here/scripts/build.sh"
-cd "$BUILD_DIR"
-# A private session bus with an unlocked keyring gives the credential store a real Secret Service.
-exec dbus-run-session -- bash -c '
-  export XDG_DATA_HOME="$(mktemp -d)" XDG_CONFIG_HOME="$(mktemp -d)" XDG_STATE_HOME="$(mktemp -d)"
-  eval "$(printf "brantell\n" | gnome-keyring-daemon --unlock --components=secrets)"
-  export GNOME_KEYRING_CONTROL
-  ctest --output-on-failure --parallel 2 "$@"
-' ctest "$@"
+exec "$here/scripts/ctest.sh" "$@"

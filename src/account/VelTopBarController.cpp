@@ -88,7 +88,7 @@ void VelTopBarController::navigateToSearchScreen(QObject *)
     main->setKLoadController(2);
     const Storyboard storyboard = Storyboard::storyboardWithName(kMainStoryboard);
     if (!Storyboard::isRegistered(kMainStoryboard, QStringLiteral("SearchViewController"))) {
-        qCInfo(lcBrantell) << "navigateToSearchScreen: no search screen registered";
+        qCInfo(lcAccount) << "navigateToSearchScreen: no search screen registered";
         return;
     }
     if (auto *host = dynamic_cast<ViewController *>(main))
@@ -127,7 +127,7 @@ void VelTopBarController::navigateToLoginScreen(QObject *sender)
         return;
     }
     if (!Storyboard::isRegistered(kMainStoryboard, QStringLiteral("LoginViewController"))) {
-        qCInfo(lcBrantell) << "navigateToLoginScreen: no login screen registered";
+        qCInfo(lcAccount) << "navigateToLoginScreen: no login screen registered";
         return;
     }
     ViewControllerPtr login = Storyboard::storyboardWithName(kMainStoryboard)
@@ -161,7 +161,7 @@ void VelTopBarController::logout()
         defaults.removeObjectForKey(VelUserDefaultsKey::VelmoUsername);
         CredentialStore::sharedStore().removePassword(VelUserDefaultsKey::VelmoPassword);
     } else if (!defaults.stringForKey(VelUserDefaultsKey::FBUserName).isEmpty()) {
-        qCInfo(lcBrantell) << "logout: closing the social session";
+        qCInfo(lcAccount) << "logout: closing the social session";
         defaults.removeObjectForKey(VelUserDefaultsKey::FBUserName);
     }
     auto *manager = new VelNetworkManager();

@@ -27,7 +27,7 @@ bool YuMeInterface::validateAdLaunch()
         isValid = true;
     } else if (adInterval == 0) {
         const int r = int(m_random() % 11);
-        qCInfo(lcBrantell) << "validateAdLaunch randomProbability =" << r;
+        qCInfo(lcAds) << "validateAdLaunch randomProbability =" << r;
         isValid = r != 0 && r <= adProbability;
     } else if (adInterval >= 2) {
         if (adSkipTrack < adInterval) {
@@ -38,7 +38,7 @@ bool YuMeInterface::validateAdLaunch()
             isValid = true;
         }
     }
-    qCInfo(lcBrantell) << "validateAdLaunch isValidReturn =" << isValid
+    qCInfo(lcAds) << "validateAdLaunch isValidReturn =" << isValid
                        << "adSkipTrack =" << adSkipTrack;
     return isValid;
 }
@@ -47,7 +47,7 @@ bool YuMeInterface::yumeInit()
 {
     if (!pYuMeSDK || adServerURL.isEmpty() || adDomainID.isEmpty())
         return false;
-    qCInfo(lcBrantell).nospace() << "yumeInit adType = " << adType
+    qCInfo(lcAds).nospace() << "yumeInit adType = " << adType
                                  << " adServerURL = " << adServerURL
                                  << " adDomainID = " << adDomainID
                                  << " adActivation = " << adActivation
@@ -62,7 +62,7 @@ bool YuMeInterface::yumeInit()
     AdSdkError error;
     const bool ok = pYuMeSDK->initialise(params, this, &error);
     if (ok || error.description.isEmpty())
-        qCInfo(lcBrantell) << "Initialization Successful.";
+        qCInfo(lcAds) << "Initialization Successful.";
     else
         reportError(error);
     return ok;
@@ -77,7 +77,7 @@ bool YuMeInterface::yumeDeInit()
     AdSdkError error;
     const bool ok = pYuMeSDK->deinitialise(&error);
     if (ok || error.description.isEmpty()) {
-        qCInfo(lcBrantell) << "De-Initialization Successful.";
+        qCInfo(lcAds) << "De-Initialization Successful.";
         adSkipTrack = 1;
     } else {
         reportError(error);
@@ -92,10 +92,10 @@ bool YuMeInterface::yumeSetParentView(QWidget *view, QObject *viewController)
     AdSdkError error;
     const bool ok = pYuMeSDK->setParentView(view, viewController, &error);
     if (ok || error.description.isEmpty())
-        qCInfo(lcBrantell) << "Set Parent View Successful.";
+        qCInfo(lcAds) << "Set Parent View Successful.";
     else
         reportError(error);
-    qCInfo(lcBrantell) << "yumeSetParentView set parent view result value =" << ok;
+    qCInfo(lcAds) << "yumeSetParentView set parent view result value =" << ok;
     return ok;
 }
 
@@ -120,7 +120,7 @@ bool YuMeInterface::yumeShowAd(int type)
         removeAdViewOnDelegate();
         reportError(error);
     }
-    qCInfo(lcBrantell) << "yumeShowAd show ad result value =" << ok;
+    qCInfo(lcAds) << "yumeShowAd show ad result value =" << ok;
     return ok;
 }
 
@@ -163,26 +163,26 @@ void YuMeInterface::adEvent(int type, int eventCode, const QString &info)
 {
     m_isAdReady = false;
     switch (eventCode) {
-    case 1: qCInfo(lcBrantell) << "Playlist Received, Ad Caching in Progress..."; break;
-    case 2: qCInfo(lcBrantell) << "Ad And Partial Assets Ready"; break;
+    case 1: qCInfo(lcAds) << "Playlist Received, Ad Caching in Progress..."; break;
+    case 2: qCInfo(lcAds) << "Ad And Partial Assets Ready"; break;
     case 3:
         m_isAdReady = true;
-        qCInfo(lcBrantell) << "All Ad Creatives Downloaded. Ad Ready for Playing.";
+        qCInfo(lcAds) << "All Ad Creatives Downloaded. Ad Ready for Playing.";
         break;
-    case 4: qCInfo(lcBrantell) << "AD NOT READY."; break;
-    case 5: qCInfo(lcBrantell) << "AD PRESENT."; break;
-    case 6: qCInfo(lcBrantell) << "AD ABSENT."; break;
-    case 7: qCInfo(lcBrantell) << "AD PLAYING."; break;
+    case 4: qCInfo(lcAds) << "AD NOT READY."; break;
+    case 5: qCInfo(lcAds) << "AD PRESENT."; break;
+    case 6: qCInfo(lcAds) << "AD ABSENT."; break;
+    case 7: qCInfo(lcAds) << "AD PLAYING."; break;
     case 8:
         if (info.isEmpty())
-            qCInfo(lcBrantell) << "AD COMPLETED.";
+            qCInfo(lcAds) << "AD COMPLETED.";
         else
-            qCInfo(lcBrantell) << "AD COMPLETED event received from SDK, Event Info:" << info;
+            qCInfo(lcAds) << "AD COMPLETED event received from SDK, Event Info:" << info;
         removeAdViewOnDelegate();
         break;
-    case 9: qCInfo(lcBrantell) << "AD ERROR event received from SDK, Event Info:" << info; break;
+    case 9: qCInfo(lcAds) << "AD ERROR event received from SDK, Event Info:" << info; break;
     case 10:
-        qCInfo(lcBrantell) << "AD EXPIRED.";
+        qCInfo(lcAds) << "AD EXPIRED.";
         QMetaObject::invokeMethod(this, [this, type] { initAdOnExpired(QString::number(type)); },
                                   Qt::QueuedConnection);
         break;

@@ -65,7 +65,7 @@ void AppUpdateChecker::appInfoFetched(const Notification &notification)
         results.first().toMap().value(QStringLiteral("version")).toString();
     const QString installed =
         Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
-    qCInfo(lcBrantell) << "appInfoFetched: store" << storeVersion << "installed" << installed;
+    qCInfo(lcApp) << "appInfoFetched: store" << storeVersion << "installed" << installed;
     if (isNewerVersion(storeVersion, installed))
         showUpdateAlert();
 }

@@ -44,7 +44,7 @@ std::optional<QString> resolveSettings(const QString &value)
         const QString setting =
             Settings::sharedSettings().value(match.captured(1).toUtf8().constData());
         if (setting.isEmpty()) {
-            qCWarning(lcBrantell) << "ConfigurationFile: deployment setting" << match.captured(1)
+            qCWarning(lcApp) << "ConfigurationFile: deployment setting" << match.captured(1)
                                   << "is not set";
             return std::nullopt;
         }
@@ -61,12 +61,12 @@ QVariantMap ConfigurationFile::load(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcBrantell) << "ConfigurationFile: cannot read" << path;
+        qCWarning(lcApp) << "ConfigurationFile: cannot read" << path;
         return {};
     }
     const auto raw = readStringDictionary(file);
     if (!raw) {
-        qCWarning(lcBrantell) << "ConfigurationFile: not a dictionary property list" << path;
+        qCWarning(lcApp) << "ConfigurationFile: not a dictionary property list" << path;
         return {};
     }
     QVariantMap configuration;

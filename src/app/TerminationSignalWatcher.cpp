@@ -18,7 +18,7 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 TerminationSignalWatcher::TerminationSignalWatcher(QObject *parent) : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
-        qCWarning(lcBrantell) << "TerminationSignalWatcher: no socket pair; signals end the process at once";
+        qCWarning(lcApp) << "TerminationSignalWatcher: no socket pair; signals end the process at once";
         return;
     }
     ::fcntl(g_pipe[0], F_SETFL, O_NONBLOCK);
@@ -60,7 +60,7 @@ void TerminationSignalWatcher::readSignal()
 {
     unsigned char byte = 0;
     while (::read(g_pipe[1], &byte, 1) == 1) {
-        qCInfo(lcBrantell) << "TerminationSignalWatcher: quitting on signal" << int(byte);
+        qCInfo(lcApp) << "TerminationSignalWatcher: quitting on signal" << int(byte);
         emit terminationRequested(byte);
     }
 }

@@ -282,6 +282,6 @@ void VelAppDelegate::alertViewClickedButtonAtIndex(int, int buttonIndex)
     if (isWebAddress(url))
         m_openUrl(url);
     else if (!appStore_URL.isEmpty())
-        qCInfo(lcBrantell).noquote() << "alertView:clickedButtonAtIndex: not a web address:"
+        qCInfo(lcApp).noquote() << "alertView:clickedButtonAtIndex: not a web address:"
                                      << Log::redact(appStore_URL);
 }

@@ -181,7 +181,7 @@ void VelBrowseViewController::channelSelectionMade(Label *label)
             table()->reloadData();
         }
     } catch (const std::exception &e) {
-        qCWarning(lcBrantell) << "channelSelectionMade: exception" << e.what();
+        qCWarning(lcBrowse) << "channelSelectionMade: exception" << e.what();
     }
     if (!VelNetworkManager::checkInternet()) {
         emptySectionsAndReload();
@@ -196,7 +196,7 @@ void VelBrowseViewController::showSearchScreen()
 {
     m_kLoadController = 2;
     if (!Storyboard::isRegistered(kMainStoryboard, QStringLiteral("SearchViewController"))) {
-        qCInfo(lcBrantell) << "channelSelectionMade: no search screen registered";
+        qCInfo(lcBrowse) << "channelSelectionMade: no search screen registered";
         return;
     }
     presentViewController(Storyboard::storyboardWithName(kMainStoryboard)
@@ -405,7 +405,7 @@ void VelBrowseViewController::getChannelItemsForRowWithURL(const QString &url, c
         VelUsageEvents::trackLoadCategory(channel.value(QLatin1String(kChannelName)).toString());
     const QUrl address(url, QUrl::TolerantMode);
     if (!isWebAddress(address)) {
-        qCWarning(lcBrantell) << "getChannelItemsForRowWithURL: not a web address" << Log::redact(url);
+        qCWarning(lcBrowse) << "getChannelItemsForRowWithURL: not a web address" << Log::redact(url);
         return;
     }
     HttpGetOperationPtr operation = HttpGetOperation::create(address);
@@ -465,7 +465,7 @@ void VelBrowseViewController::getCategoryItemsForSectionwithURL(const QString &u
     const QUrl address(url + QStringLiteral("&start-index=%1&max-results=20").arg(item->mStartIndex),
                        QUrl::TolerantMode);
     if (!isWebAddress(address)) {
-        qCWarning(lcBrantell) << "getCategoryItemsForSectionwithURL: not a web address" << Log::redact(url);
+        qCWarning(lcBrowse) << "getCategoryItemsForSectionwithURL: not a web address" << Log::redact(url);
         return;
     }
     HttpGetOperationPtr operation = HttpGetOperation::create(address);
@@ -484,7 +484,7 @@ void VelBrowseViewController::handlePageAnswer(const IndexPath &indexPath, const
     // A page belongs to the subcategory it was asked for: after a channel change the same
     // section number names another row, which must not receive it.
     if (s >= m_itemsForChannel.size() || m_itemsForChannel.at(s).channelItem != item) {
-        qCInfo(lcBrantell) << "getCategoryItemsForSectionwithURL: answer for a row no longer shown dropped";
+        qCInfo(lcBrowse) << "getCategoryItemsForSectionwithURL: answer for a row no longer shown dropped";
         return;
     }
     RecipeTeaserParser parser(0);
@@ -528,7 +528,7 @@ void VelBrowseViewController::reloadBrowseTableView(const QList<int> &sections)
             tableView->scrollToTop(true);
         }
     } catch (const std::exception &e) {
-        qCWarning(lcBrantell) << "reloadBrowseTableView: exception" << e.what();
+        qCWarning(lcBrowse) << "reloadBrowseTableView: exception" << e.what();
     }
 }
 
@@ -586,12 +586,12 @@ void VelBrowseViewController::alertViewClickedButtonAtIndex(int, int buttonIndex
 
 void VelBrowseViewController::didDeSelectFilterView(VelFiltersView *, int filterID)
 {
-    qCInfo(lcBrantell) << "didDeSelectFilterView: filter" << filterID;
+    qCInfo(lcBrowse) << "didDeSelectFilterView: filter" << filterID;
 }
 
 void VelBrowseViewController::didRemoveAllFilters(VelFiltersView *)
 {
-    qCInfo(lcBrantell) << "didRemoveAllFilters";
+    qCInfo(lcBrowse) << "didRemoveAllFilters";
 }
 
 // ---- Playback ----------------------------------------------------------------------------
@@ -600,7 +600,7 @@ void VelBrowseViewController::launchAdViewController()
 {
     if (!Storyboard::isRegistered(kMainStoryboard, QStringLiteral("YuMeAdViewController"))) {
         // Without an ad screen the video starts as the ad screen's dismissal would start it.
-        qCInfo(lcBrantell) << "launchAdViewController: no ad screen registered, starting the video";
+        qCInfo(lcBrowse) << "launchAdViewController: no ad screen registered, starting the video";
         didDismissAdViewController(this);
         return;
     }
@@ -625,7 +625,7 @@ void VelBrowseViewController::didDismissAdViewController(ViewController *adScree
 void VelBrowseViewController::launchRecipeVideoController(const RecipeTeaserPtr &teaser)
 {
     if (!Storyboard::isRegistered(kMainStoryboard, QStringLiteral("ViewVideoController"))) {
-        qCInfo(lcBrantell) << "launchRecipeVideoController: no video screen registered";
+        qCInfo(lcBrowse) << "launchRecipeVideoController: no video screen registered";
         return;
     }
     ViewControllerPtr video = Storyboard::storyboardWithName(kMainStoryboard)
@@ -671,7 +671,7 @@ TableViewCell *VelBrowseViewController::cellForRowAtIndexPath(TableView *tableVi
             cell->updateSectionContentsWithStartIndex(startIndex, section.teasers(), indexPath);
         }
     } catch (const std::exception &e) {
-        qCWarning(lcBrantell) << "exception" << e.what();
+        qCWarning(lcBrowse) << "exception" << e.what();
     }
     return cell;
 }

@@ -82,7 +82,7 @@ TableViewCell *VelCustomChannelCell::cellForRowAtIndexPath(TableView *table, con
         if (!m_categoryItems->isEmpty())
             cell->updateRecipeCellInfoWithDetails(m_categoryItems, indexPath);
     } catch (const std::exception &e) {
-        qCWarning(lcBrantell) << "exception" << e.what();
+        qCWarning(lcBrowse) << "exception" << e.what();
     }
     return cell;
 }

@@ -16,12 +16,12 @@ std::optional<QJsonObject> parseObject(const QByteArray &body, const char *who)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError) {
-        qCWarning(lcBrantell) << who << "parse error:" << error.errorString() << "at"
+        qCWarning(lcModel) << who << "parse error:" << error.errorString() << "at"
                               << error.offset;
         return std::nullopt;
     }
     if (!document.isObject()) {
-        qCWarning(lcBrantell) << who << "answer is not an object";
+        qCWarning(lcModel) << who << "answer is not an object";
         return std::nullopt;
     }
     return document.object();

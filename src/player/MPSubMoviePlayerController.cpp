@@ -9,5 +9,5 @@ MPSubMoviePlayerController::MPSubMoviePlayerController(const QUrl &contentURL, Q
 
 MPSubMoviePlayerController::~MPSubMoviePlayerController()
 {
-    qCDebug(lcBrantell) << "Dealloc MPSubMoviePlayerController";
+    qCDebug(lcPlayer) << "Dealloc MPSubMoviePlayerController";
 }

@@ -64,7 +64,7 @@ SFPlaybackControlView::SFPlaybackControlView(const QRectF &frame, QWidget *paren
 
 SFPlaybackControlView::~SFPlaybackControlView()
 {
-    qCDebug(lcBrantell) << "Dealloc SFPlaybackControlView";
+    qCDebug(lcPlayer) << "Dealloc SFPlaybackControlView";
     if (m_subtitlePopover)
         m_subtitlePopover->dismissAnimated(false);
 }
@@ -322,7 +322,7 @@ void SFPlaybackControlView::showPauseButton()
 void SFPlaybackControlView::syncToDuration(double duration)
 {
     m_presentDuration = duration;
-    qCDebug(lcBrantell, "_presentDuration = %f", duration);
+    qCDebug(lcPlayer, "_presentDuration = %f", duration);
     m_progressSlider->setMinimumValue(0);
     m_progressSlider->setMaximumValue(float(duration));
     if (m_currentPlayTime)
@@ -364,7 +364,7 @@ void SFPlaybackControlView::syncToPlaybackState(int playbackState)
         break;
     case 0:
     case 2:
-        qCDebug(lcBrantell) << "stopped";
+        qCDebug(lcPlayer) << "stopped";
         showPlayButton();
         break;
     case 3:
@@ -449,8 +449,8 @@ void SFPlaybackControlView::srubberMoved(QObject *)
 
 void SFPlaybackControlView::finishScrubing(QObject *)
 {
-    qCDebug(lcBrantell) << "Value changed";
-    qCDebug(lcBrantell, "currentPos = %f", double(m_progressSlider->value()));
+    qCDebug(lcPlayer) << "Value changed";
+    qCDebug(lcPlayer, "currentPos = %f", double(m_progressSlider->value()));
     if (!m_player)
         return;
     m_player->seekTo(m_progressSlider->value(), this);
@@ -475,7 +475,7 @@ void SFPlaybackControlView::volFinishChange(QObject *)
 
 void SFPlaybackControlView::subtitleClick(View *sender)
 {
-    qCDebug(lcBrantell) << "subtitleMenu" << m_subtitleMenu.get();
+    qCDebug(lcPlayer) << "subtitleMenu" << m_subtitleMenu.get();
     if (!m_subtitleMenu) {
         m_subtitleMenu = ViewController::create<ViewController>();
         m_subtitleMenu->view()->setFrame(QRectF(0, 0, 200, 200));

@@ -63,7 +63,7 @@ SFPlayerViewController::SFPlayerViewController(const QUrl &url, int targetDurati
 
 SFPlayerViewController::~SFPlayerViewController()
 {
-    qCDebug(lcBrantell) << "Dealloc SFPlayerViewController";
+    qCDebug(lcPlayer) << "Dealloc SFPlayerViewController";
     removeObservers();
     stopProgressTimer();
     delete m_player;
@@ -149,7 +149,7 @@ void SFPlayerViewController::createPlayer()
 
 void SFPlayerViewController::removeObservers()
 {
-    qCDebug(lcBrantell) << "Remove observers.";
+    qCDebug(lcPlayer) << "Remove observers.";
     for (const char *name : kPlayerNotifications)
         NotificationCenter::defaultCenter().removeObserver(this, name);
 }
@@ -266,7 +266,7 @@ void SFPlayerViewController::seekToStreamPosition(double seconds)
     // A stream is reloaded and resumed at the start of the segment holding the target.
     const qint64 k = std::isfinite(seconds) ? qint64(seconds) : 0;
     m_offsetBySeek = double(k - (k % m_targetDuration));
-    qCDebug(lcBrantell).noquote() << "Scrub to:" << SFPlaytime::stringForPlaytime(seconds)
+    qCDebug(lcPlayer).noquote() << "Scrub to:" << SFPlaytime::stringForPlaytime(seconds)
                                   << "but will seek to pos:" << SFPlaytime::stringForPlaytime(m_offsetBySeek);
     m_needNewStart = true;
     m_needSeek = true;
@@ -309,18 +309,18 @@ void SFPlayerViewController::loadStateDidChange(const Notification &)
     const int state = int(m_player->loadState());
     if (m_playControls)
         m_playControls->syncToLoadState(state);
-    qCDebug(lcBrantell, "Movie loadstate: %d", state);
+    qCDebug(lcPlayer, "Movie loadstate: %d", state);
     if (m_player->movieSourceType() != MoviePlayer::SourceType::Streaming
         || !(state & MoviePlayer::LoadStatePlaythroughOK) || !m_needNewStart)
         return;
     m_lastStart = m_player->currentPlaybackTime();
-    qCDebug(lcBrantell) << "Update need new start";
-    qCDebug(lcBrantell).noquote() << QString::asprintf("New start: %.3f know as:", m_lastStart)
+    qCDebug(lcPlayer) << "Update need new start";
+    qCDebug(lcPlayer).noquote() << QString::asprintf("New start: %.3f know as:", m_lastStart)
                                   << SFPlaytime::stringForPlaytime(m_lastStart);
-    qCDebug(lcBrantell).noquote() << "Offset:" << SFPlaytime::stringForPlaytime(m_offsetBySeek);
-    qCDebug(lcBrantell).noquote() << "Currentplayback:"
+    qCDebug(lcPlayer).noquote() << "Offset:" << SFPlaytime::stringForPlaytime(m_offsetBySeek);
+    qCDebug(lcPlayer).noquote() << "Currentplayback:"
                                   << SFPlaytime::stringForPlaytime(m_player->currentPlaybackTime());
-    qCDebug(lcBrantell).noquote() << "Stream time:" << SFPlaytime::stringForPlaytime(currentStreamPlaybackTime());
+    qCDebug(lcPlayer).noquote() << "Stream time:" << SFPlaytime::stringForPlaytime(currentStreamPlaybackTime());
     m_needNewStart = false;
 }
 
@@ -344,7 +344,7 @@ bool SFPlayerViewController::isCastConnected() const
 
 void SFPlayerViewController::seekTo(double seconds, QObject *)
 {
-    qCDebug(lcBrantell, "timePos = %f", seconds);
+    qCDebug(lcPlayer, "timePos = %f", seconds);
     if (isCastConnected()) {
         castController()->setPlaybackPercent(float(seconds));
         return;
@@ -442,14 +442,14 @@ void SFPlayerViewController::turnOffOverlayView()
 
 void SFPlayerViewController::playbackDidFinish(const Notification &notification)
 {
-    qCDebug(lcBrantell) << "playbackDidFinish";
+    qCDebug(lcPlayer) << "playbackDidFinish";
     if (!m_isNextVideoPlaying) {
         const int reason = notification.userInfo
                                ? notification.userInfo->value(MoviePlayerUserInfoKey::FinishReason, -1).toInt()
                                : -1;
         if (reason == int(MoviePlayer::FinishReason::PlaybackEnded) && m_videoDelegate)
             m_videoDelegate->nextVideoStream();
-        qCDebug(lcBrantell, "%s reason = %d", "playbackDidFinish", reason);
+        qCDebug(lcPlayer, "%s reason = %d", "playbackDidFinish", reason);
     }
     m_isNextVideoPlaying = false;
     stopProgressTimer();
@@ -459,7 +459,7 @@ void SFPlayerViewController::playbackDidFinish(const Notification &notification)
 
 void SFPlayerViewController::sourceTypeIsVideoActive(const Notification &)
 {
-    qCDebug(lcBrantell).noquote() << (m_aReciepeTeaser ? m_aReciepeTeaser->mParentCategoryName : QString())
+    qCDebug(lcPlayer).noquote() << (m_aReciepeTeaser ? m_aReciepeTeaser->mParentCategoryName : QString())
                                   << "airplaymode";
     if (m_player && m_player->isAirPlayVideoActive() && m_aReciepeTeaser)
         VelUsageEvents::trackVideoAtAppleTv(*m_aReciepeTeaser);
@@ -516,7 +516,7 @@ void SFPlayerViewController::updateInterfaceFromCast()
         m_playControls->syncToDuration(cast->streamDuration());
     if (cast->streamDuration() > 0) {
         m_playControls->syncToCurrentPlaytime(cast->streamPosition());
-        qCDebug(lcBrantell, isPhone() ? "%s categoryController.streamPosition = %f"
+        qCDebug(lcPlayer, isPhone() ? "%s categoryController.streamPosition = %f"
                                       : "%s browseController.streamPosition = %f",
                 "updateInterfaceFromCast", cast->streamPosition());
     }
@@ -576,7 +576,7 @@ void SFPlayerViewController::updateSubtitleUI()
     }
     if (!m_playControls)
         return;
-    qCDebug(lcBrantell) << "_playControls" << m_playControls.data() << "_playControls.subtitleMenu"
+    qCDebug(lcPlayer) << "_playControls" << m_playControls.data() << "_playControls.subtitleMenu"
                         << m_playControls->subtitleMenu().get();
     if (!m_playControls->subtitleMenu())
         m_playControls->setSubtitleMenu(m_submenuController);

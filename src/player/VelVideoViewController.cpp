@@ -116,7 +116,7 @@ void VelVideoViewController::didRecieveDataSuccessfully(const QVariant &data, in
 {
     ProgressOverlay::hideOverlayForView(view(), true);
     if (requestType == VelRequestType::AppLogger) {
-        qCDebug(lcBrantell) << "didRecieveDataSuccessfully: usage log answered";
+        qCDebug(lcPlayer) << "didRecieveDataSuccessfully: usage log answered";
         return;
     }
     if (requestType != VelRequestType::RecipeDetails)

@@ -248,7 +248,7 @@ void VelRecipeThumbnail::editMyFavorites()
     if (main && main->topBarController())
         main->topBarController()->navigateToLoginScreen(nullptr);
     else
-        qCInfo(lcBrantell) << "editMyFavorites: login needed, no top bar to show it";
+        qCInfo(lcRecipe) << "editMyFavorites: login needed, no top bar to show it";
 }
 
 VelNetworkManager *VelRecipeThumbnail::startFavoriteRequest()

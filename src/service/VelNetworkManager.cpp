@@ -319,7 +319,7 @@ void VelNetworkManager::appLoggerWithDocID(const QString &docID, const QString &
 
 void VelNetworkManager::startRequest()
 {
-    qCInfo(lcBrantell).noquote() << "startRequest" << mReqType << mURLrequest.httpMethod
+    qCInfo(lcService).noquote() << "startRequest" << mReqType << mURLrequest.httpMethod
                                  << Log::redact(mURLrequest.url.toString());
     auto *connection = new UrlConnection(mURLrequest, this, this);
     mConnection = connection;
@@ -344,7 +344,7 @@ void VelNetworkManager::connectionDidFinishLoading(UrlConnection *)
 
 void VelNetworkManager::connectionDidFailWithError(UrlConnection *, const QString &error)
 {
-    qCInfo(lcBrantell) << "connection:didFailWithError:" << mReqType << error;
+    qCInfo(lcService) << "connection:didFailWithError:" << mReqType << error;
     static const QHash<int, const char *> failures = {
         {RecipeTeasers, VelNotification::RecipeTeasersFailed},
         {ChannelTeaser, VelNotification::ChannelTeasersFailed},
@@ -388,7 +388,7 @@ void VelNetworkManager::finish()
 
 bool VelNetworkManager::handleResponse()
 {
-    qCInfo(lcBrantell).noquote() << "handleResponse" << mReqType << mHttpResponse
+    qCInfo(lcService).noquote() << "handleResponse" << mReqType << mHttpResponse
                                  << Log::redact(mRespData.left(512));
     VelNetworkManagerDelegate *d = delegate();
     if (mHttpResponse != 200) {

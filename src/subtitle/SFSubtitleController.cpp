@@ -20,7 +20,7 @@ SFSubtitleController::SFSubtitleController(const QUrl &url, const QString &langu
 
 SFSubtitleController::~SFSubtitleController()
 {
-    qCDebug(lcBrantell) << "Dealloc SFSubtitleController";
+    qCDebug(lcSubtitle) << "Dealloc SFSubtitleController";
     delete m_outputView; // also takes it out of its container
 }
 
@@ -57,7 +57,7 @@ void SFSubtitleController::loadNext()
 
 void SFSubtitleController::finishLoad(int addedTracks)
 {
-    qCDebug(lcBrantell).noquote() << "Read subtitle:"
+    qCDebug(lcSubtitle).noquote() << "Read subtitle:"
                                   << (m_subtitle ? m_subtitle->description() : QString());
     m_loading = false;
     emit subtitleLoaded(addedTracks);

@@ -38,7 +38,7 @@ void SFSubtitleMenuViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("Subtitles      "));
     tableView()->setBackgroundColor(Qt::transparent);
-    qCDebug(lcBrantell) << "table" << tableView();
+    qCDebug(lcSubtitle) << "table" << tableView();
     tableView()->reloadData();
 }
 

@@ -34,7 +34,7 @@ void deliver(const QPointer<QObject> &context, const std::function<void(Result)>
 void logReadError(const QString &error)
 {
     if (!error.isEmpty())
-        qCDebug(lcBrantell).noquote() << "erro" << Log::redact(error);
+        qCDebug(lcSubtitle).noquote() << "erro" << Log::redact(error);
 }
 
 QByteArray readLocalFile(const QString &path)
@@ -129,7 +129,7 @@ std::optional<SFSubtitleParserService::Content> decodeWith(const QByteArray &byt
 std::optional<SFSubtitleParserService::Content> decodeDetected(const QByteArray &bytes)
 {
     const QByteArray detected = SFCharsetDecoder::detect(bytes);
-    qCDebug(lcBrantell).noquote() << "Will encode subtitle with:" << detected;
+    qCDebug(lcSubtitle).noquote() << "Will encode subtitle with:" << detected;
     if (detected.isEmpty())
         return std::nullopt;
     // uchardet names Korean EUC-KR or UHC; CP949 is the superset of both.
@@ -201,7 +201,7 @@ SFSubtitleParserService::decodeSubtitleData(const QByteArray &bytes, const QStri
         return content;
     if (auto content = decodeDetected(bytes))
         return content;
-    qCDebug(lcBrantell) << "Failed to encode subtitle";
+    qCDebug(lcSubtitle) << "Failed to encode subtitle";
     return std::nullopt;
 }
 

@@ -21,7 +21,7 @@ void CollectorPost::connectionDidReceiveResponse(UrlConnection *, int statusCode
 
 void CollectorPost::connectionDidFailWithError(UrlConnection *connection, const QString &error)
 {
-    qCDebug(lcBrantell) << "collector post failed:" << Log::redact(connection->request().url.toString())
+    qCDebug(lcAnalytics) << "collector post failed:" << Log::redact(connection->request().url.toString())
                         << error;
     finish(false);
 }
@@ -30,7 +30,7 @@ void CollectorPost::connectionDidFinishLoading(UrlConnection *connection)
 {
     const bool delivered = m_status >= 200 && m_status < 300;
     if (!delivered)
-        qCDebug(lcBrantell) << "collector post answered" << m_status << "by"
+        qCDebug(lcAnalytics) << "collector post answered" << m_status << "by"
                             << Log::redact(connection->request().url.toString());
     finish(delivered);
 }

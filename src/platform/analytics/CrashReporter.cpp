@@ -52,7 +52,7 @@ void CrashReporter::installHandlers()
     QFile::setPermissions(m_directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!FatalSignalHandler::install(QFile::encodeName(QDir(m_directory).absolutePath()),
                                      versionText()))
-        qCWarning(lcBrantell) << "crash reporter: report directory path too long";
+        qCWarning(lcAnalytics) << "crash reporter: report directory path too long";
 }
 
 QStringList CrashReporter::pendingReports() const

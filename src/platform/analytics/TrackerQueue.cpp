@@ -88,7 +88,7 @@ void TrackerQueue::appendLine(const TrackerHit &hit)
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        qCDebug(lcBrantell) << "usage tracker: cannot write" << m_filePath;
+        qCDebug(lcAnalytics) << "usage tracker: cannot write" << m_filePath;
         return;
     }
     file.setPermissions(kOwnerOnly);
@@ -100,7 +100,7 @@ void TrackerQueue::rewrite()
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
-        qCDebug(lcBrantell) << "usage tracker: cannot write" << m_filePath;
+        qCDebug(lcAnalytics) << "usage tracker: cannot write" << m_filePath;
         return;
     }
     for (const TrackerHit &hit : m_hits)

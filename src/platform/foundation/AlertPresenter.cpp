@@ -20,7 +20,7 @@ void showAlert(const QString &title, const QString &message, AlertViewDelegate *
                const QString &cancelButtonTitle, const QString &otherButtonTitle)
 {
     if (!g_presenter) {
-        qCWarning(lcBrantell) << "alert (no presenter):" << title << message;
+        qCWarning(lcFoundation) << "alert (no presenter):" << title << message;
         return;
     }
     g_presenter->present(AlertSpec{title, message, cancelButtonTitle, otherButtonTitle, 99},

@@ -27,7 +27,7 @@ void CredentialStore::setPassword(const QString &key, const QString &value,
     connect(job, &QKeychain::Job::finished, this, [key, done](QKeychain::Job *j) {
         const bool ok = j->error() == QKeychain::NoError;
         if (!ok)
-            qCWarning(lcBrantell) << "credential store: could not store" << key << "-"
+            qCWarning(lcFoundation) << "credential store: could not store" << key << "-"
                                   << j->errorString() << "- the value is not kept";
         if (done)
             done(ok);
@@ -46,7 +46,7 @@ void CredentialStore::readPassword(const QString &key,
         if (j->error() == QKeychain::NoError)
             value = static_cast<QKeychain::ReadPasswordJob *>(j)->textData();
         else if (j->error() != QKeychain::EntryNotFound)
-            qCWarning(lcBrantell) << "credential store: could not read" << key << "-"
+            qCWarning(lcFoundation) << "credential store: could not read" << key << "-"
                                   << j->errorString();
         if (done)
             done(value);

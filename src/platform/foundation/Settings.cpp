@@ -21,12 +21,12 @@ QString Settings::defaultPath()
 bool Settings::load(const QString &path)
 {
     if (!QFileInfo(path).isReadable()) {
-        qCWarning(lcBrantell) << "deployment settings: cannot read" << path;
+        qCWarning(lcFoundation) << "deployment settings: cannot read" << path;
         return false;
     }
     QSettings file(path, QSettings::IniFormat);
     if (file.status() != QSettings::NoError) {
-        qCWarning(lcBrantell) << "deployment settings: malformed file" << path;
+        qCWarning(lcFoundation) << "deployment settings: malformed file" << path;
         return false;
     }
     m_values.clear();

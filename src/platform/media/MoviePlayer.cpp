@@ -256,7 +256,7 @@ void MoviePlayer::startItem()
     m_pausedForCache = false;
     m_readyForDisplay = false;
     if (!isPlayableAddress(m_url)) {
-        qCWarning(lcBrantell) << "Movie player: not a playable address:" << Log::redact(m_url.toString());
+        qCWarning(lcMedia) << "Movie player: not a playable address:" << Log::redact(m_url.toString());
         queueFinish(FinishReason::PlaybackError, QStringLiteral("unsupported address"));
         m_item.reset();
         return;
@@ -377,7 +377,7 @@ void MoviePlayer::handleEvent(const mpv_event &event)
         break;
     case MPV_EVENT_LOG_MESSAGE: {
         const auto *message = static_cast<const mpv_event_log_message *>(event.data);
-        qCWarning(lcBrantell).noquote()
+        qCWarning(lcMedia).noquote()
             << "mpv:" << message->prefix
             << Log::redact(QString::fromUtf8(message->text).trimmed());
         break;
@@ -481,7 +481,7 @@ void MoviePlayer::onEndFile(const mpv_event_end_file &end)
         ? QString::fromUtf8(mpv_error_string(end.error))
         : QString();
     if (reason == FinishReason::PlaybackError)
-        qCWarning(lcBrantell) << "Movie player: playback failed:" << error;
+        qCWarning(lcMedia) << "Movie player: playback failed:" << error;
     queueFinish(reason, error);
     if (current) {
         m_item.reset();

@@ -43,7 +43,7 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
 {
     m_mpv = mpv_create();
     if (!m_mpv) {
-        qCWarning(lcBrantell) << "mpv: cannot create a player core";
+        qCWarning(lcMedia) << "mpv: cannot create a player core";
         return;
     }
     const QByteArray client = QCoreApplication::applicationName().toUtf8();
@@ -51,10 +51,10 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
         mpv_set_option_string(m_mpv, "audio-client-name", client.constData());
     for (const auto &[name, value] : kEmbedding + options) {
         if (mpv_set_option_string(m_mpv, name.constData(), value.constData()) < 0)
-            qCWarning(lcBrantell) << "mpv: option not accepted:" << name;
+            qCWarning(lcMedia) << "mpv: option not accepted:" << name;
     }
     if (mpv_initialize(m_mpv) < 0) {
-        qCWarning(lcBrantell) << "mpv: the player core did not start";
+        qCWarning(lcMedia) << "mpv: the player core did not start";
         mpv_terminate_destroy(m_mpv);
         m_mpv = nullptr;
         return;
@@ -102,7 +102,7 @@ bool MpvEngine::command(const Options &namedArguments, quint64 token)
     map.format = MPV_FORMAT_NODE_MAP;
     map.u.list = &list;
     if (mpv_command_node_async(m_mpv, token, &map) < 0) {
-        qCWarning(lcBrantell) << "mpv: command not accepted:" << namedArguments.value(0).second;
+        qCWarning(lcMedia) << "mpv: command not accepted:" << namedArguments.value(0).second;
         return false;
     }
     return true;
@@ -133,7 +133,7 @@ void MpvEngine::setProperty(const char *name, const QVariant &value)
     }
     }
     if (result < 0)
-        qCWarning(lcBrantell) << "mpv: cannot set" << name << mpv_error_string(result);
+        qCWarning(lcMedia) << "mpv: cannot set" << name << mpv_error_string(result);
 }
 
 void MpvEngine::requestProperty(const char *name, mpv_format format)

@@ -19,7 +19,7 @@ bool RenderContext::create(mpv_handle *mpv, mpv_render_param *params)
         return false;
     const int result = mpv_render_context_create(&m_context, mpv, params);
     if (result < 0) {
-        qCWarning(lcBrantell) << "mpv: no render context:" << mpv_error_string(result);
+        qCWarning(lcMedia) << "mpv: no render context:" << mpv_error_string(result);
         m_context = nullptr;
         return false;
     }

@@ -43,7 +43,7 @@ void ActionSheet::showInView(View *view)
         window = Window::keyWindow();
     if (!window || m_shown) {
         if (!window)
-            qCWarning(lcBrantell) << "action sheet without a window:" << m_title;
+            qCWarning(lcUi) << "action sheet without a window:" << m_title;
         return;
     }
     m_shown = true;

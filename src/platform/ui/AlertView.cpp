@@ -75,7 +75,7 @@ void AlertView::show()
 {
     Window *window = Window::keyWindow();
     if (!window) {
-        qCWarning(lcBrantell) << "alert without a window:" << m_title << m_message;
+        qCWarning(lcUi) << "alert without a window:" << m_title << m_message;
         return;
     }
     if (m_shown)

@@ -48,7 +48,7 @@ void Fonts::loadApplicationFonts()
             seenFiles.insert(file);
             const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
             if (id < 0) {
-                qCWarning(lcBrantell) << "font not loaded:" << dir.filePath(file);
+                qCWarning(lcUi) << "font not loaded:" << dir.filePath(file);
                 continue;
             }
             for (const QString &family : QFontDatabase::applicationFontFamilies(id)) {
@@ -58,7 +58,7 @@ void Fonts::loadApplicationFonts()
         }
     }
     if (!g_families.contains(QStringLiteral("Titillium Web")))
-        qCWarning(lcBrantell) << "Titillium Web not found; run scripts/fetch-assets.sh";
+        qCWarning(lcUi) << "Titillium Web not found; run scripts/fetch-assets.sh";
 }
 
 QStringList Fonts::loadedFamilies()

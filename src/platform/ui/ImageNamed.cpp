@@ -41,7 +41,7 @@ Image ImageNamed::image(const QString &name)
         }
     }
     if (img.isNull())
-        qCWarning(lcBrantell) << "no picture named" << name;
+        qCWarning(lcUi) << "no picture named" << name;
     cache.insert(base, img);
     return img;
 }

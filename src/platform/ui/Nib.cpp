@@ -21,7 +21,7 @@ View *Nib::instantiate(const QString &name)
 {
     const Builder builder = builders().value(name);
     if (!builder) {
-        qCWarning(lcBrantell) << "no interface file" << name;
+        qCWarning(lcUi) << "no interface file" << name;
         return nullptr;
     }
     return builder();

@@ -76,7 +76,7 @@ void Popover::presentFromRect(const QRectF &rect, View *view, bool animated)
     if (!window)
         window = Window::keyWindow();
     if (!window || !m_content) {
-        qCWarning(lcBrantell) << "popover without a window or content";
+        qCWarning(lcUi) << "popover without a window or content";
         return;
     }
     if (m_backdrop)

@@ -20,7 +20,7 @@ ViewControllerPtr Storyboard::instantiateViewControllerWithIdentifier(const QStr
 {
     const Factory factory = factories().value(key(m_name, identifier));
     if (!factory) {
-        qCWarning(lcBrantell) << "storyboard" << m_name << "has no screen" << identifier;
+        qCWarning(lcUi) << "storyboard" << m_name << "has no screen" << identifier;
         return nullptr;
     }
     ViewControllerPtr controller = factory();

@@ -145,13 +145,13 @@ void ViewController::runPresentation(const ViewControllerPtr &controller, bool a
                                      std::function<void()> completion)
 {
     if (m_presented || controller->m_presenting) {
-        qCWarning(lcBrantell) << "presentViewController: already presenting; ignored";
+        qCWarning(lcUi) << "presentViewController: already presenting; ignored";
         return;
     }
     Window *window = isViewLoaded() && view()->window() ? qobject_cast<Window *>(view()->window())
                                                          : Window::keyWindow();
     if (!window) {
-        qCWarning(lcBrantell) << "presentViewController: no window";
+        qCWarning(lcUi) << "presentViewController: no window";
         return;
     }
     m_transitioning = true;
