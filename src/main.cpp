@@ -4,6 +4,7 @@
 #include "app/TerminationSignalWatcher.h"
 #include "app/VelAppDelegate.h"
 #include "app/VelScreenRegistry.h"
+#include "platform/adsdk/VastAdSdk.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Settings.h"
@@ -72,6 +73,8 @@ int main(int argc, char *argv[])
     registerScreens();
 
     TerminationSignalWatcher terminationSignals;
+    VastAdSdk adSdk; // before the ad interface first takes the SDK handle
+    VideoAdSdk::setSharedInstance(&adSdk);
     VelAppDelegate delegate;
     delegate.applicationDidFinishLaunchingWithOptions();
     return app.exec();

@@ -1,6 +1,7 @@
 #include "app/VelScreenRegistry.h"
 
 #include "account/VelTopBarController.h"
+#include "ads/VelYuMeAdViewController.h"
 #include "browse/VelBrowseViewController.h"
 #include "platform/ui/Storyboard.h"
 #include "player/VelVideoViewController.h"
@@ -15,4 +16,6 @@ void registerScreens()
                                                       QStringLiteral("ViewVideoController"));
     Storyboard::registerClass<VelTopBarController>("MainStoryboard", "VelTopBarController");
     Storyboard::registerClass<VelBrowseViewController>("MainStoryboard", "VelBrowseViewController");
+    Storyboard::registerClass<VelYuMeAdViewController>("MainStoryboard", "YuMeAdViewController");
+    Storyboard::registerClass<VelYuMeAdViewController>("main_iPhone", "YuMeAdViewController");
 }

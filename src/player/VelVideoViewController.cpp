@@ -16,13 +16,16 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/View.h"
 #include "service/VelNetworkManager.h"
 #include "service/VelRequestType.h"
 
 namespace {
 const QRectF kOverlayFrame(0, 0, 1024, 722);
-}
+const auto kMainStoryboard = QStringLiteral("MainStoryboard");
+const auto kAdScreen = QStringLiteral("YuMeAdViewController");
+} // namespace
 
 VelVideoViewController::VelVideoViewController() = default;
 
@@ -156,14 +159,28 @@ void VelVideoViewController::playListIconSelected()
     }
     m_moviePlayerController->setAReciepeTeaser(m_aReciepeTeaser);
 
-    // The ad screen is not built yet: a due ad starts the video as its dismissal would.
     if (YuMeInterface::sharedYuMeInterface().validateAdLaunch())
-        didDismissAdViewController(this);
+        presentAdScreen();
     else
         updateVideoPlayerOverlayScreen();
 }
 
-void VelVideoViewController::didDismissAdViewController(QObject *adScreen)
+// The player presents the ad screen over itself; the teaser starts once the ad screen has gone.
+void VelVideoViewController::presentAdScreen()
+{
+    const ViewControllerPtr ad = Storyboard::isRegistered(kMainStoryboard, kAdScreen)
+        ? Storyboard::storyboardWithName(kMainStoryboard).instantiateViewControllerWithIdentifier(kAdScreen)
+        : nullptr;
+    // Without an ad screen, or with the player showing something else, the video starts at once.
+    if (!ad || m_moviePlayerController->presentedViewController()) {
+        updateVideoPlayerOverlayScreen();
+        return;
+    }
+    ad->setProperty("viewControllerDelegate", QVariant::fromValue<QObject *>(this));
+    m_moviePlayerController->presentViewController(ad, false);
+}
+
+void VelVideoViewController::didDismissAdViewController(ViewController *adScreen)
 {
     if (adScreen)
         updateVideoPlayerOverlayScreen();

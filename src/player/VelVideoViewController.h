@@ -4,6 +4,7 @@
 #include "player/VelVideoOverlayView.h"
 #include "player/SFPlayerViewController.h"
 
+#include "ads/VelYuMeAdViewControllerDelegate.h"
 #include "model/ModelTypes.h"
 #include "platform/ui/ViewController.h"
 #include "recipe/VelThumbnailHost.h"
@@ -23,7 +24,8 @@ struct Notification;
 class VelVideoViewController : public ViewController,
                                public VelNetworkManagerDelegate,
                                public VelThumbnailHost,
-                               public SFPlayerVideoDelegate {
+                               public SFPlayerVideoDelegate,
+                               public VelYuMeAdViewControllerDelegate {
     Q_OBJECT
     Q_PROPERTY(RecipeTeaserPtr aReciepeTeaser READ aReciepeTeaser WRITE setAReciepeTeaser)
     Q_PROPERTY(QObject *delegate READ delegate WRITE setDelegate)
@@ -49,8 +51,9 @@ public:
     void removeMovieControllerFromHiearchy();
     void addTheOverlayForRecipe();
     VelVideoOverlayView *fetchMainOverlayView() const { return m_mainVideoOverlay; }
-    // The ad screen has gone; a non-null screen starts the current teaser.
-    void didDismissAdViewController(QObject *adScreen);
+    // VelYuMeAdViewControllerDelegate: the ad screen has gone; a non-null screen starts the
+    // current teaser.
+    void didDismissAdViewController(ViewController *adScreen) override;
 
     // VelNetworkManagerDelegate
     void didRecieveDataSuccessfully(const QVariant &data, int requestType) override;
@@ -68,6 +71,7 @@ protected:
     void viewDidAppear(bool animated) override;
 
 private:
+    void presentAdScreen();
     SFCastSessionController *castController() const;
     bool isCastConnected() const;
 

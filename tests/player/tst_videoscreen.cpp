@@ -7,16 +7,23 @@
 #include "player/VelVideoPlayListView.h"
 #include "player/VelVideoViewController.h"
 
+#include "ads/VelYuMeAdViewController.h"
+#include "ads/YuMeInterface.h"
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
 #include "model/RecipeTeaser.h"
+#include "platform/adsdk/AdPlaybackView.h"
+#include "platform/adsdk/VastAdSdk.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "recipe/VelRecipeThumbnail.h"
 
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -55,6 +62,7 @@ private:
 class TestVideoScreen : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void cleanup();
 
     void overlayArrows_data();
@@ -67,10 +75,23 @@ private slots:
     void tappingTheCurrentTeaserInTheStripRepostsTheSwitch();
     void playsStepsToTheNextTeaserAndClosesWithEscape();
     void emptyVideoAddressPresentsNothing();
+    void aDueAdPlaysBeforeThePlaylistStepAndTheNextTeaserAlwaysStarts_data();
+    void aDueAdPlaysBeforeThePlaylistStepAndTheNextTeaserAlwaysStarts();
 
 private:
+    static std::shared_ptr<VelVideoViewController> presentVideoScreen(const ViewControllerPtr &root,
+                                                                      const RecipeTeaserPtr &teaser);
+    QTemporaryDir m_adCache;
+    std::unique_ptr<VastAdSdk> m_adSdk;
     std::shared_ptr<VelVideoViewController> screenWithOverlay(int count, int index);
 };
+
+void TestVideoScreen::initTestCase()
+{
+    m_adSdk = std::make_unique<VastAdSdk>(m_adCache.path());
+    VideoAdSdk::setSharedInstance(m_adSdk.get()); // before the ad interface takes the handle
+    Storyboard::registerClass<VelYuMeAdViewController>("MainStoryboard", "YuMeAdViewController");
+}
 
 void TestVideoScreen::cleanup()
 {
@@ -91,6 +112,23 @@ std::shared_ptr<VelVideoViewController> TestVideoScreen::screenWithOverlay(int c
     screen->view()->setFrame(QRectF(0, 0, 1024, 768));
     screen->playerControlView()->show();
     screen->addTheOverlayForRecipe();
+    return screen;
+}
+
+// What the browse screen does when a tile is tapped.
+std::shared_ptr<VelVideoViewController> TestVideoScreen::presentVideoScreen(const ViewControllerPtr &root,
+                                                                            const RecipeTeaserPtr &teaser)
+{
+    auto screen = ViewController::create<VelVideoViewController>();
+    QPointer<VelVideoViewController> guarded(screen.get());
+    NotificationCenter::defaultCenter().addObserver(screen.get(), VelNotification::PlaylistIconSelected,
+                                                    [guarded](const Notification &) {
+        if (guarded)
+            guarded->playListIconSelected();
+    });
+    screen->setProperty("aReciepeTeaser", QVariant::fromValue(teaser));
+    screen->setProperty("delegate", QVariant::fromValue<QObject *>(root.get()));
+    root->presentViewController(screen, false);
     return screen;
 }
 
@@ -243,17 +281,7 @@ void TestVideoScreen::playsStepsToTheNextTeaserAndClosesWithEscape()
     VelAppGlobals::sharedAppGlobals().setSelectedCategortItems(list);
     VelAppGlobals::sharedAppGlobals().setSelectedRecipe(0);
 
-    // What the browse screen does when a tile is tapped.
-    auto screen = ViewController::create<VelVideoViewController>();
-    QPointer<VelVideoViewController> guarded(screen.get());
-    NotificationCenter::defaultCenter().addObserver(screen.get(), VelNotification::PlaylistIconSelected,
-                                                    [guarded](const Notification &) {
-        if (guarded)
-            guarded->playListIconSelected();
-    });
-    screen->setProperty("aReciepeTeaser", QVariant::fromValue(list->at(0)));
-    screen->setProperty("delegate", QVariant::fromValue<QObject *>(root.get()));
-    root->presentViewController(screen, false);
+    auto screen = presentVideoScreen(root, list->at(0));
 
     QTRY_VERIFY_WITH_TIMEOUT(screen->moviePlayerController() && screen->moviePlayerController()->player(), 5000);
     MPSubMoviePlayerController *movie = screen->moviePlayerController()->player();
@@ -286,6 +314,67 @@ void TestVideoScreen::emptyVideoAddressPresentsNothing()
     screen->playVideo();
     QVERIFY(!screen->moviePlayerController());
     QVERIFY(!screen->presentedViewController());
+}
+
+void TestVideoScreen::aDueAdPlaysBeforeThePlaylistStepAndTheNextTeaserAlwaysStarts_data()
+{
+    QTest::addColumn<QString>("adServer");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("ad") << "/ads/vast" << true;
+    QTest::newRow("skippable ad") << "/ads/vast/skippable" << true;
+    QTest::newRow("no ad") << "/ads/vast/no-ad" << false;
+    QTest::newRow("media 404") << "/ads/vast/broken-media" << false;
+    QTest::newRow("media stalls") << "/ads/vast/stalled-media" << false;
+    QTest::newRow("malformed") << "/ads/vast/malformed" << false;
+    QTest::newRow("server down") << "http://127.0.0.1:9/ads/vast" << false;
+}
+
+void TestVideoScreen::aDueAdPlaysBeforeThePlaylistStepAndTheNextTeaserAlwaysStarts()
+{
+    QFETCH(QString, adServer);
+    QFETCH(bool, plays);
+    DemoService service;
+    QVERIFY2(service.isRunning(), qPrintable(service.errorString()));
+    QVERIFY(Settings::sharedSettings().load(service.clientConfigPath()));
+    YuMeInterface &ads = YuMeInterface::sharedYuMeInterface();
+    QCOMPARE(ads.getYuMeSDKHandle(), m_adSdk.get());
+    ads.setAdActivation(true);
+    ads.setAdInterval(1);
+    ads.setAdServerUrl(adServer.startsWith("http") ? adServer : service.url(adServer).toString());
+    ads.setAdDomainID(QStringLiteral("brantell-demo"));
+    QVERIFY(ads.yumeInit());
+    QVERIFY(ads.yumeInitAd(1));
+
+    Window window(QSizeF(1024, 768));
+    auto root = ViewController::create<ViewController>();
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    RecipeTeaserListPtr list =
+        playlistOf({QStringLiteral("/media/clip3.mp4"), QStringLiteral("/media/clip1.mp4")}, &service);
+    VelAppGlobals::sharedAppGlobals().setSelectedCategortItems(list);
+    VelAppGlobals::sharedAppGlobals().setSelectedRecipe(0);
+    auto screen = presentVideoScreen(root, list->at(0));
+    QTRY_VERIFY_WITH_TIMEOUT(screen->moviePlayerController() && screen->moviePlayerController()->player(), 5000);
+    MPSubMoviePlayerController *movie = screen->moviePlayerController()->player();
+
+    // The first video ends by itself; the step to the next asks the policy, which wants an ad.
+    QTRY_COMPARE_WITH_TIMEOUT(VelAppGlobals::sharedAppGlobals().selectedRecipe(), 1, 15000);
+    QElapsedTimer clock;
+    clock.start();
+    auto adScreen = std::dynamic_pointer_cast<VelYuMeAdViewController>(
+        screen->moviePlayerController()->presentedViewController());
+    QVERIFY(adScreen);
+    if (plays)
+        QTRY_VERIFY_WITH_TIMEOUT(m_adSdk->playbackView() && m_adSdk->playbackView()->player()->readyForDisplay(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->moviePlayerController()->presentedViewController(), 15000);
+    QCOMPARE(movie->contentURL(), service.url(QStringLiteral("/media/clip1.mp4")));
+    QTRY_COMPARE_WITH_TIMEOUT(movie->playbackState(), MoviePlayer::PlaybackState::Playing, 10000);
+    if (!plays) // waiting for a broken ad is bounded: at most 5 s, then the one-second dismissal
+        QVERIFY2(clock.elapsed() < 9000, qPrintable(QString::number(clock.elapsed())));
+    ads.yumeDeInit();
+    ads.setAdActivation(false);
+    QTest::keyClick(screen->playerControlView(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!root->presentedViewController(), 5000);
 }
 
 QTEST_MAIN(TestVideoScreen)

@@ -47,7 +47,7 @@ void DemoService::addRoutes(const Options &options)
     m_media.emplace(options.mediaDirectory);
     m_store.emplace(m_state, m_keys, m_base);
     m_collectors.emplace(m_state, m_keys);
-    m_adServer.emplace(m_catalog, m_base);
+    m_adServer.emplace(m_catalog, m_base, options.mediaDirectory);
     m_site.emplace(m_catalog);
     m_social.emplace(m_catalog, m_state, m_keys, m_base);
     m_admin.emplace(m_faults, m_log, m_state, m_keys);

@@ -102,6 +102,10 @@ void HttpFrontend::write(QTcpSocket *socket, const Request &request, const Reply
         head += "Connection: close\r\n";
     head += "\r\n";
     socket->write(head);
+    if (reply.stall) {
+        socket->write(reply.body.left(reply.body.size() / 2));
+        return;
+    }
     if (request.method != QLatin1String("HEAD"))
         socket->write(truncate ? reply.body.left(reply.body.size() / 2) : reply.body);
     if (close || truncate)

@@ -12,6 +12,9 @@ struct Reply {
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // Send the headers and half the body, then hold the connection open without another byte
+    // (a download that stalls midway).
+    bool stall = false;
 
     Reply &header(const QByteArray &name, const QByteArray &value);
     QByteArray contentType() const;

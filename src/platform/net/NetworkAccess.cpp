@@ -4,6 +4,7 @@
 
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace NetworkAccess {
 
@@ -16,6 +17,12 @@ QNetworkAccessManager *manager()
         return m;
     }();
     return nam;
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() && !url.host().isEmpty()
+           && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
 void enableDiskCache(qint64 maxBytes, const QString &directory)

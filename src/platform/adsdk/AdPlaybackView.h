@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/media/MoviePlayer.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+
+// Plays one creative over the whole of its parent widget through the movie player: a skip
+// button once the skip offset is reached (when there is one), a click anywhere else on the ad
+// reported as clicked(). It tells how far playback got (quartiles) and ends exactly once:
+// completed, skipped or failed. It never waits unbounded: the first frame must come within
+// kStartTimeoutMs, playback must not stand still for kStallTimeoutMs, and the whole ad must
+// be over within its duration plus kStallTimeoutMs.
+class AdPlaybackView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kStartTimeoutMs = 5000;
+    static constexpr int kStallTimeoutMs = 5000;
+
+    // skipOffsetSeconds: negative when the ad cannot be skipped. durationHint: seconds from
+    // the ad document (0: unknown), used for quartiles until the player knows better.
+    AdPlaybackView(const QUrl &media, double skipOffsetSeconds, double durationHint, QWidget *parent);
+    ~AdPlaybackView() override;
+
+    void start();
+    // Stops without a word (no completed/skipped/failed).
+    void stop();
+    bool isOver() const { return m_over; }
+    QPushButton *skipButton() const { return m_skip; }
+    MoviePlayer *player() const { return m_player; }
+
+signals:
+    void started();                       // the first frame is ready
+    void reached(const QString &quartile); // "firstQuartile", "midpoint", "thirdQuartile"
+    void clicked();
+    void completed();
+    void skipped();
+    void failed(int errorCode, const QString &message);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void onTick();
+    void onFinished(int reason, const QString &error);
+    void end(const std::function<void()> &tell);
+    void fail(int errorCode, const QString &message);
+    void updateSkipButton(double position);
+    void layoutChildren();
+    double duration() const;
+
+    QPointer<MoviePlayer> m_player;
+    QPushButton *m_skip = nullptr;
+    double m_skipOffset;
+    double m_durationHint;
+    QTimer m_tick;
+    QTimer m_watchdog;
+    double m_lastPosition = -1;
+    int m_quartilesReached = 0;
+    bool m_started = false;
+    bool m_over = false;
+};
