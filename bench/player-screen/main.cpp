@@ -1,12 +1,18 @@
 // Times a teaser tap to the first video frame drawn on the tablet video screen, next to libmpv
-// alone opening the same address (no video output, first frame decoded), in one run against the
-// demo service. Prints each run and the medians with their ratio.
-//   player-screen-bench [--runs N] [--path /media/clip1.mp4]
+// alone opening the same address (no video output, first frame decoded), and next to a tap that
+// presents the ad screen with a prefetched pre-roll (to the ad's first frame drawn), in one run
+// against the demo service. Prints each run and the medians with their ratios.
+//   player-screen-bench [--runs N] [--path /media/clip1.mp4] [--ad-server /ads/vast]
 
 #include "support/DemoService.h"
 
+#include "ads/VelYuMeAdViewController.h"
+#include "ads/VelYuMeAdViewControllerDelegate.h"
+#include "ads/YuMeInterface.h"
 #include "app/VelAppGlobals.h"
 #include "model/RecipeTeaser.h"
+#include "platform/adsdk/AdPlaybackView.h"
+#include "platform/adsdk/VastAdSdk.h"
 #include "platform/foundation/Settings.h"
 #include "platform/media/VideoSurface.h"
 #include "platform/ui/Storyboard.h"
@@ -18,11 +24,13 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <mpv/client.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 
 namespace {
@@ -72,6 +80,54 @@ double tapToFirstFrame(const ViewControllerPtr &root, const RecipeTeaserPtr &tea
     return elapsed;
 }
 
+// Stands for the browse screen: the ad screen hands back to it.
+class AdContinuation : public QObject, public VelYuMeAdViewControllerDelegate {
+public:
+    bool dismissed = false;
+    void didDismissAdViewController(ViewController *) override { dismissed = true; }
+};
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+// What the browse screen does on a tap when an ad is due, with the ad already prefetched:
+// present the ad screen. Returns the milliseconds until the ad's first frame was drawn, or a
+// negative value on failure; waits for the ad to end and the next one to be prefetched.
+double tapToAdFirstFrame(const ViewControllerPtr &root, VastAdSdk &sdk)
+{
+    if (!waitFor([] { return YuMeInterface::sharedYuMeInterface().isAdReady(); }, kRunTimeoutMs))
+        return -1;
+    AdContinuation continuation;
+    QElapsedTimer clock;
+    clock.start();
+    ViewControllerPtr ad = Storyboard::storyboardWithName(QStringLiteral("MainStoryboard"))
+                               .instantiateViewControllerWithIdentifier(QStringLiteral("YuMeAdViewController"));
+    ad->setProperty("viewControllerDelegate", QVariant::fromValue<QObject *>(&continuation));
+    root->presentViewController(ad, false);
+    double elapsed = -1;
+    AdPlaybackView *playback = sdk.playbackView();
+    if (playback && playback->player()->view()) {
+        QEventLoop loop;
+        QObject::connect(playback->player()->view(), &VideoSurface::firstFrameDrawn, &loop, [&] {
+            elapsed = clock.nsecsElapsed() / 1e6;
+            loop.quit();
+        });
+        QTimer::singleShot(kRunTimeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    waitFor([&] { return continuation.dismissed; }, kRunTimeoutMs);
+    return elapsed;
+}
+
 // libmpv alone: create a core, open the address, wait for the first decoded frame.
 double mpvAloneFirstFrame(const QByteArray &url)
 {
@@ -110,6 +166,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("runs"), QStringLiteral("Runs of each."), QStringLiteral("N"), QStringLiteral("7")});
     parser.addOption({QStringLiteral("path"), QStringLiteral("Media path on the demo service."), QStringLiteral("PATH"),
                       QStringLiteral("/media/clip1.mp4")});
+    parser.addOption({QStringLiteral("ad-server"), QStringLiteral("Ad server path on the demo service."),
+                      QStringLiteral("PATH"), QStringLiteral("/ads/vast")});
     parser.process(app);
     const int runs = qMax(1, parser.value(QStringLiteral("runs")).toInt());
 
@@ -121,6 +179,18 @@ int main(int argc, char **argv)
     Settings::sharedSettings().load(service.clientConfigPath());
     Storyboard::registerClass<VelVideoViewController>(QStringLiteral("MainStoryboard"),
                                                       QStringLiteral("ViewVideoController"));
+    Storyboard::registerClass<VelYuMeAdViewController>(QStringLiteral("MainStoryboard"),
+                                                       QStringLiteral("YuMeAdViewController"));
+    QTemporaryDir adCache;
+    VastAdSdk adSdk(adCache.path());
+    VideoAdSdk::setSharedInstance(&adSdk);
+    YuMeInterface &ads = YuMeInterface::sharedYuMeInterface();
+    ads.setAdServerUrl(service.url(parser.value(QStringLiteral("ad-server"))).toString());
+    ads.setAdDomainID(QStringLiteral("brantell-demo"));
+    if (!ads.yumeInit() || !ads.yumeInitAd(1)) {
+        std::fprintf(stderr, "the ad player did not start\n");
+        return 1;
+    }
     const QUrl url = service.url(parser.value(QStringLiteral("path")));
 
     Window window(QSizeF(1024, 768));
@@ -136,18 +206,23 @@ int main(int argc, char **argv)
         std::make_shared<RecipeTeaserList>(RecipeTeaserList{teaser}));
     VelAppGlobals::sharedAppGlobals().setSelectedRecipe(0);
 
-    QList<double> screen, alone;
+    QList<double> screen, alone, adScreen;
     for (int i = 0; i < runs; ++i) {
         const double s = tapToFirstFrame(root, teaser);
         const double m = mpvAloneFirstFrame(url.toEncoded());
-        std::printf("run %d: tap to first frame %.1f ms, libmpv alone %.1f ms\n", i + 1, s, m);
-        if (s < 0 || m < 0)
+        const double a = tapToAdFirstFrame(root, adSdk);
+        std::printf("run %d: tap to first frame %.1f ms, libmpv alone %.1f ms, tap to prefetched ad's first frame %.1f ms\n",
+                    i + 1, s, m, a);
+        if (s < 0 || m < 0 || a < 0)
             return 2;
         screen << s;
         alone << m;
+        adScreen << a;
     }
-    const double ms = median(screen), ma = median(alone);
+    const double ms = median(screen), ma = median(alone), mad = median(adScreen);
     std::printf("median over %d runs of %s: tap to first frame %.1f ms, libmpv alone %.1f ms, ratio %.2f\n",
                 runs, qPrintable(url.path()), ms, ma, ma > 0 ? ms / ma : 0.0);
+    std::printf("median tap to the prefetched ad's first frame %.1f ms, to the video's without an ad %.1f ms, ratio %.2f\n",
+                mad, ms, ms > 0 ? mad / ms : 0.0);
     return 0;
 }

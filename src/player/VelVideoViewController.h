@@ -7,6 +7,7 @@
 #include "ads/VelYuMeAdViewControllerDelegate.h"
 #include "model/ModelTypes.h"
 #include "platform/ui/ViewController.h"
+#include "browse/VelPlaybackServices.h"
 #include "recipe/VelThumbnailHost.h"
 #include "service/VelNetworkManagerDelegate.h"
 
@@ -29,6 +30,7 @@ class VelVideoViewController : public ViewController,
     Q_OBJECT
     Q_PROPERTY(RecipeTeaserPtr aReciepeTeaser READ aReciepeTeaser WRITE setAReciepeTeaser)
     Q_PROPERTY(QObject *delegate READ delegate WRITE setDelegate)
+    Q_PROPERTY(VelPlaybackServices *playbackServices READ playbackServices WRITE setPlaybackServices)
 public:
     VelVideoViewController();
     ~VelVideoViewController() override;
@@ -38,6 +40,9 @@ public:
     RecipeDetailPtr detailedRecipe() const { return m_detailedRecipe; }
     QObject *delegate() const { return m_delegate; }
     void setDelegate(QObject *delegate) { m_delegate = delegate; }
+    // The root screen's services, handed on to the player and its controls.
+    VelPlaybackServices *playbackServices() const { return m_services; }
+    void setPlaybackServices(VelPlaybackServices *services) { m_services = services; }
     SFPlaybackControlView *playerControlView() const { return m_playerControlView; }
     std::shared_ptr<SFPlayerViewController> moviePlayerController() const { return m_moviePlayerController; }
     bool didCloseVideo() const { return m_didCloseVideo; }
@@ -56,8 +61,8 @@ public:
     void didDismissAdViewController(ViewController *adScreen) override;
 
     // VelNetworkManagerDelegate
-    void didRecieveDataSuccessfully(const QVariant &data, int requestType) override;
-    void didFailWithMessage(const QString &message, int requestType) override;
+    void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
+    void didFailWithMessage(const QString &message, VelRequestType requestType) override;
 
     // VelThumbnailHost: the playlist strip's tiles.
     bool isPresentingPlayer() const override { return m_moviePlayerController != nullptr; }
@@ -77,7 +82,7 @@ private:
 
     bool m_didCloseVideo = false;
     QPointer<VelVideoOverlayView> m_mainVideoOverlay;
-    QPointer<ViewController> m_browserViewController;
+    VelPlaybackServices *m_services = nullptr;
     RecipeTeaserPtr m_aReciepeTeaser;
     RecipeDetailPtr m_detailedRecipe;
     QPointer<QObject> m_delegate;

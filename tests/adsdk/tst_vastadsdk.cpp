@@ -59,6 +59,7 @@ private slots:
 private:
     bool initialise(const QString &adServerPath, double storageUnits = 3.0);
     QList<Ping> pings() const;
+    bool pinged(const QString &event) const;
     // What the service heard since this test began, under a path prefix.
     QList<QJsonObject> requestsSinceStart(const QString &pathPrefix) const;
 
@@ -129,9 +130,15 @@ QList<Ping> TestVastAdSdk::pings() const
     QList<Ping> out;
     for (const QJsonObject &entry : requestsSinceStart(QStringLiteral("/ads/track"))) {
         const QUrlQuery query(QUrl(entry.value(QLatin1String("path")).toString()).query());
-        out << Ping{query.queryItemValue("ad"), query.queryItemValue("event"), query.queryItemValue("code")};
+        out << Ping{query.queryItemValue("ad"), query.queryItemValue("event"), query.queryItemValue("reason")};
     }
     return out;
+}
+
+bool TestVastAdSdk::pinged(const QString &event) const
+{
+    const QList<Ping> all = pings();
+    return std::any_of(all.cbegin(), all.cend(), [&event](const Ping &p) { return p.event == event; });
 }
 
 void TestVastAdSdk::prefetchesThenPlaysWithEachPingOnceInOrder_data()
@@ -198,7 +205,7 @@ void TestVastAdSdk::skipEndsTheAdAfterTheOffset()
     QTRY_VERIFY(m_events.codes.contains(8));
     QCOMPARE(m_events.infos.at(m_events.codes.indexOf(8)), QStringLiteral("skipped"));
     QTRY_VERIFY(!view); // gone from the parent view
-    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(pings().cbegin(), pings().cend(), [](const Ping &p) { return p.event == "skip"; }), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(pinged("skip"), 5000);
     QStringList events;
     for (const Ping &p : pings())
         events << p.event;
@@ -217,7 +224,7 @@ void TestVastAdSdk::clickOpensOnlyWebAddressesAndPings()
     QVERIFY(!m_sdk->playbackView()->skipButton()->isVisible()); // this ad has no skip offset
     QTest::mouseClick(m_sdk->playbackView(), Qt::LeftButton, {}, QPoint(200, 200));
     QCOMPARE(m_opened, QList<QUrl>{m_service->url("/")});
-    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(pings().cbegin(), pings().cend(), [](const Ping &p) { return p.event == "click"; }), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(pinged("click"), 5000);
 }
 
 void TestVastAdSdk::faultsEndAnAcceptedShowInBoundedTime_data()

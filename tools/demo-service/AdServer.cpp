@@ -161,7 +161,7 @@ void AdServer::writeAdStart(QXmlStreamWriter &xml, const QString &adId, const QS
     xml.writeStartElement(kind);
     xml.writeTextElement(QStringLiteral("AdSystem"), QStringLiteral("Brantell demo service"));
     writeUrlElement(xml, QStringLiteral("Impression"), trackingUrl(adId, QStringLiteral("impression")));
-    writeUrlElement(xml, QStringLiteral("Error"), trackingUrl(adId, QStringLiteral("error")) + QStringLiteral("&code=[ERRORCODE]"));
+    writeUrlElement(xml, QStringLiteral("Error"), trackingUrl(adId, QStringLiteral("error")) + QStringLiteral("&reason=[ERRORCODE]"));
 }
 
 QByteArray AdServer::inlineDocument(const Linear &linear) const
