@@ -12,6 +12,7 @@ private slots:
     void srtFile_data();
     void srtFile();
     void srtFramesCarryTheLanguageAndStyle();
+    void srtBlockWithEmptyLines();
     void parseTime_data();
     void parseTime();
     void samiFile_data();
@@ -95,6 +96,15 @@ void TstSubtitleParsers::srtFramesCarryTheLanguageAndStyle()
     QCOMPARE(style->fontSize, 18.0);
     QCOMPARE(style->foregroundColor, QColor(0, 255, 0));
     QCOMPARE(style->shadowOffset, QPointF(0, 3));
+}
+
+void TstSubtitleParsers::srtBlockWithEmptyLines()
+{
+    const auto frame = SFSrtParser::makeSubtitleFrameFromSRTString(
+        u"\n3\n00:00:01,000 --> 00:00:02,000\n\nA\n\n\nB\n\n");
+    QVERIFY(frame);
+    QCOMPARE(frame->description(), QStringLiteral("{3, (1.000, 2.000), A\nB}"));
+    QVERIFY(frame->data().attText().attributes());
 }
 
 void TstSubtitleParsers::parseTime_data()
