@@ -15,6 +15,7 @@
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/UrlConnection.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/View.h"
 #include "service/VelNetworkManager.h"
@@ -22,7 +23,14 @@
 
 namespace {
 const QRectF kOverlayFrame(0, 0, 1024, 722);
+
+// The service names videos by web address only; anything else (a local path) is no video.
+QUrl videoAddress(const RecipeTeaser &teaser)
+{
+    const QUrl url(teaser.mVideoURL);
+    return UrlConnection::isWebAddress(url) ? url : QUrl();
 }
+} // namespace
 
 VelVideoViewController::VelVideoViewController() = default;
 
@@ -68,13 +76,13 @@ void VelVideoViewController::playVideo()
 {
     if (!VelNetworkManager::checkInternet() || !m_aReciepeTeaser)
         return;
-    if (m_aReciepeTeaser->mVideoURL.isEmpty()) {
+    if (videoAddress(*m_aReciepeTeaser).isEmpty()) {
         showAlert(QStringLiteral("Brantell"), QStringLiteral("There is no video found to play."), nullptr,
                   QStringLiteral("OK"));
         return;
     }
     m_moviePlayerController = ViewController::create<SFPlayerViewController>(
-        QUrl(m_aReciepeTeaser->mVideoURL), m_aReciepeTeaser->mTitle);
+        videoAddress(*m_aReciepeTeaser), m_aReciepeTeaser->mTitle);
     m_moviePlayerController->setPlayControls(m_playerControlView);
     m_moviePlayerController->setVideoDelegate(this);
     m_moviePlayerController->setShowSubtitle(false);
@@ -149,7 +157,7 @@ void VelVideoViewController::playListIconSelected()
         m_moviePlayerController->setIsNextVideoPlaying(true);
         castController()->castVideo(*m_aReciepeTeaser);
     } else if (MPSubMoviePlayerController *player = m_moviePlayerController->player()) {
-        player->setContentURL(QUrl(m_aReciepeTeaser->mVideoURL));
+        player->setContentURL(videoAddress(*m_aReciepeTeaser));
         m_moviePlayerController->setIsNextVideoPlaying(true);
         player->pause();
         player->stop();
