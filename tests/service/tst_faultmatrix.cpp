@@ -74,8 +74,9 @@ public:
             return QStringLiteral("list:%1").arg(data.toList().size());
         if (data.metaType().id() == QMetaType::QVariantMap)
             return QStringLiteral("map:%1").arg(data.toMap().size());
+        // A login answers a new session id each time: its shape is what counts.
         if (data.canConvert<QString>())
-            return QStringLiteral("text:") + data.toString();
+            return QStringLiteral("text:%1").arg(data.toString().size());
         return QStringLiteral("%1:%2").arg(QString::fromLatin1(data.typeName())).arg(data.isNull());
     }
 };
