@@ -13,7 +13,7 @@ packages=(
   libuchardet-dev libxml2-dev
   libprotobuf-dev protobuf-compiler
   fonts-lato
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick openssl
   clang libclang-rt-14-dev hyperfine time ccache
 )
 # The machine may bring its own Node.js; Debian's npm conflicts with it.

@@ -8,13 +8,16 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Settings.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/ui/AlertViewPresenter.h"
 #include "platform/ui/Fonts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QImageReader>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 struct Options {
@@ -53,7 +56,11 @@ Options parseOptions(const QApplication &app)
 
 int main(int argc, char *argv[])
 {
+    // Settings, state and caches under the user's home are the user's alone.
+    ::umask(077);
     QApplication app(argc, argv);
+    // A picture from the service must not claim more memory than a large real one.
+    QImageReader::setAllocationLimit(ImageLoader::kAllocationLimitMB);
     QApplication::setApplicationName(QStringLiteral("Brantell"));
     QApplication::setApplicationVersion(
         Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString());

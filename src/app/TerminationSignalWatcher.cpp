@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -51,9 +52,12 @@ TerminationSignalWatcher::~TerminationSignalWatcher()
 
 void TerminationSignalWatcher::handleSignal(int signalNumber)
 {
+    // The interrupted code may be about to read errno.
+    const int savedErrno = errno;
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     const ssize_t written = ::write(g_pipe[0], &byte, 1); // async-signal-safe
     Q_UNUSED(written)
+    errno = savedErrno;
 }
 
 void TerminationSignalWatcher::readSignal()

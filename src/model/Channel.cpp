@@ -46,6 +46,7 @@ void Channel::startConnection()
     delete mConnection;
     UrlRequest request;
     request.url = QUrl(urlEncode(mUrl), QUrl::StrictMode);
+    request.kind = RequestKind::Picture;
     mConnection = new UrlConnection(request, this, this);
     mConnection->start();
 }

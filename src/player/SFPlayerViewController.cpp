@@ -9,6 +9,7 @@
 #include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"
 #include "model/RecipeTeaser.h"
+#include "platform/foundation/AlertPresenter.h"
 #include "platform/foundation/DelayedCall.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
@@ -437,6 +438,10 @@ void SFPlayerViewController::playbackDidFinish(const Notification &notification)
                                : -1;
         if (reason == int(MoviePlayer::FinishReason::PlaybackEnded) && m_videoDelegate)
             m_videoDelegate->nextVideoStream();
+        // A refused certificate, a missing or broken clip: say so instead of a silent stop.
+        if (reason == int(MoviePlayer::FinishReason::PlaybackError))
+            showAlert(QStringLiteral("Brantell"), QStringLiteral("This video cannot be played."),
+                      nullptr, QStringLiteral("OK"));
         qCDebug(lcPlayer, "%s reason = %d", "playbackDidFinish", reason);
     }
     m_isNextVideoPlaying = false;

@@ -14,6 +14,7 @@
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/UrlConnection.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/View.h"
@@ -24,6 +25,13 @@ namespace {
 const QRectF kOverlayFrame(0, 0, 1024, 722);
 const auto kMainStoryboard = QStringLiteral("MainStoryboard");
 const auto kAdScreen = QStringLiteral("YuMeAdViewController");
+
+// The service names videos by web address only; anything else (a local path) is no video.
+QUrl videoAddress(const RecipeTeaser &teaser)
+{
+    const QUrl url(teaser.mVideoURL);
+    return UrlConnection::isWebAddress(url) ? url : QUrl();
+}
 } // namespace
 
 VelVideoViewController::VelVideoViewController() = default;
@@ -69,13 +77,13 @@ void VelVideoViewController::playVideo()
 {
     if (!VelNetworkManager::checkInternet() || !m_aReciepeTeaser)
         return;
-    if (m_aReciepeTeaser->mVideoURL.isEmpty()) {
+    if (videoAddress(*m_aReciepeTeaser).isEmpty()) {
         showAlert(QStringLiteral("Brantell"), QStringLiteral("There is no video found to play."), nullptr,
                   QStringLiteral("OK"));
         return;
     }
     m_moviePlayerController = ViewController::create<SFPlayerViewController>(
-        QUrl(m_aReciepeTeaser->mVideoURL), m_aReciepeTeaser->mTitle);
+        videoAddress(*m_aReciepeTeaser), m_aReciepeTeaser->mTitle);
     m_moviePlayerController->setPlayControls(m_playerControlView);
     m_moviePlayerController->setPlaybackServices(m_services);
     m_moviePlayerController->setVideoDelegate(this);
@@ -151,7 +159,7 @@ void VelVideoViewController::playListIconSelected()
         m_moviePlayerController->setIsNextVideoPlaying(true);
         castController()->castVideo(*m_aReciepeTeaser);
     } else if (MPSubMoviePlayerController *player = m_moviePlayerController->player()) {
-        player->setContentURL(QUrl(m_aReciepeTeaser->mVideoURL));
+        player->setContentURL(videoAddress(*m_aReciepeTeaser));
         m_moviePlayerController->setIsNextVideoPlaying(true);
         player->pause();
         player->stop();

@@ -1,15 +1,14 @@
 #include "subtitle/SFSubtitleParserService.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/net/NetworkAccess.h"
+#include "platform/net/HttpGetOperation.h"
 #include "subtitle/SFCharsetDecoder.h"
 #include "subtitle/SFSamiParser.h"
 #include "subtitle/SFSrtParser.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -39,45 +38,43 @@ void logReadError(const QString &error)
         qCDebug(lcSubtitle).noquote() << "erro" << Log::redact(error);
 }
 
+// Only a regular file: a device or a FIFO has no size to check and may never end.
 QByteArray readLocalFile(const QString &path)
 {
+    const qint64 cap = SFSubtitleParserService::maximumFileSize();
     QFile file(path);
     QString error;
     QByteArray bytes;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile())
+        error = QStringLiteral("not a regular file");
+    else if (!file.open(QIODevice::ReadOnly))
         error = file.errorString();
-    else if (file.size() > SFSubtitleParserService::kMaximumFileSize)
+    else if (bytes = file.read(cap + 1); bytes.size() > cap)
         error = QStringLiteral("file too large");
-    else
-        bytes = file.readAll();
+    if (!error.isEmpty())
+        bytes.clear();
     logReadError(error);
     return bytes;
 }
 
 void fetchHttp(const QUrl &url, QObject *context, const Work &work)
 {
-    QNetworkReply *reply = NetworkAccess::manager()->get(QNetworkRequest(url));
+    HttpGetOperationPtr operation = HttpGetOperation::create(url, RequestKind::Subtitle);
     // A requester that goes away takes its download with it.
-    QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort,
-                     Qt::QueuedConnection);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received) {
-        if (received > SFSubtitleParserService::kMaximumFileSize)
-            reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, work] {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        QString error;
-        if (reply->error() != QNetworkReply::NoError)
-            error = reply->errorString();
-        else if (status < 200 || status > 299)
-            error = QStringLiteral("HTTP status %1").arg(status);
-        logReadError(error);
-        QThreadPool::globalInstance()->start(
-            [bytes = error.isEmpty() ? reply->readAll() : QByteArray(), work]() mutable {
-                work(std::move(bytes));
-            });
-    });
+    QObject::connect(context, &QObject::destroyed, operation.get(), &HttpGetOperation::cancel);
+    auto toPool = [work](QByteArray bytes) {
+        QThreadPool::globalInstance()->start([bytes = std::move(bytes), work]() mutable {
+            work(std::move(bytes));
+        });
+    };
+    // The operation keeps itself alive until it is over.
+    operation->setCompletion(
+        [operation, toPool](HttpGetOperation *, const QByteArray &body) { toPool(body); },
+        [operation, toPool](HttpGetOperation *, const QString &error) {
+            logReadError(error);
+            toPool(QByteArray());
+        });
+    operation->start();
 }
 
 // Reads the URL's bytes and hands them to `work` on a pool thread (empty when unreadable).
@@ -94,6 +91,15 @@ void readInBackground(const QUrl &url, QObject *context, const Work &work)
         QThreadPool::globalInstance()->start([work] { work(QByteArray()); });
     }
 }
+
+} // namespace
+
+qint64 SFSubtitleParserService::maximumFileSize()
+{
+    return RequestLimits::forKind(RequestKind::Subtitle).maxBodyBytes;
+}
+
+namespace {
 
 const char *hintEncoding(const QString &languageHint)
 {

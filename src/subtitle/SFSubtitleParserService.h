@@ -23,8 +23,8 @@ public:
     using ContentHandler = std::function<void(std::optional<Content>)>;
 
     // Anything larger is not a subtitle; refusing it keeps a hostile server from exhausting
-    // memory.
-    static constexpr qint64 kMaximumFileSize = qint64(128) << 20;
+    // memory. The same cap holds for downloads and local files.
+    static qint64 maximumFileSize();
 
     // The tracks of the file, empty when it cannot be read, decoded or parsed.
     static void subtitleTracksFromContentURL(const QUrl &url, const QString &languageHint,

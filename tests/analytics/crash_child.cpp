@@ -1,11 +1,14 @@
 // Installs the crash reporter on the directory given as first argument, then dies the way the
-// second argument says: "segv" (a write through a null pointer), "abort" or "fpe".
+// second argument says: "segv" (a write through a null pointer), "abort", "fpe" or "threads"
+// (two threads writing through a null pointer at the same moment).
 #include "platform/analytics/CrashReporter.h"
 
 #include <QByteArray>
+#include <barrier>
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 [[gnu::noinline]] void writeThroughNull()
@@ -21,6 +24,17 @@ namespace {
     volatile int one = 1;
     volatile int zero = 0;
     return one / zero;
+}
+void crashTwoThreadsAtOnce()
+{
+    std::barrier start(2);
+    auto crash = [&start] {
+        start.arrive_and_wait();
+        writeThroughNull();
+    };
+    std::thread a(crash), b(crash);
+    a.join();
+    b.join();
 }
 } // namespace
 
@@ -39,5 +53,7 @@ int main(int argc, char **argv)
         std::abort();
     else if (how == "fpe")
         return divideByZero();
+    else if (how == "threads")
+        crashTwoThreadsAtOnce();
     return 3;
 }

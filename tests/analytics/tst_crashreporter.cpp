@@ -32,6 +32,8 @@ private slots:
         QTest::newRow("null write") << "segv" << "signal: 11 SIGSEGV";
         QTest::newRow("abort") << "abort" << "signal: 6 SIGABRT";
         QTest::newRow("division by zero") << "fpe" << "signal: 8 SIGFPE";
+        // One report, written by one of them, not two interleaved in one file.
+        QTest::newRow("two threads at once") << "threads" << "signal: 11 SIGSEGV";
     }
 
     void crashLeavesReportThatNextStartDelivers()
@@ -50,6 +52,8 @@ private slots:
         QVERIFY(pending.first().endsWith(".crash"));
         const QByteArray report = readAll(pending.first());
         QVERIFY2(report.startsWith(signalLine.toUtf8() + '\n'), report.constData());
+        QCOMPARE(report.count("signal: "), 1);
+        QCOMPARE(report.count("backtrace:\n"), 1);
         QVERIFY2(report.contains("\nversion: Brantell 1.0.0 (1)\n"), report.constData());
         // At least a few frames: the handler, the crashing code, main.
         const QByteArray backtrace = report.mid(report.indexOf("backtrace:\n") + 11);

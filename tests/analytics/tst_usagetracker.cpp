@@ -5,6 +5,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 constexpr qint64 kDay = 24 * 3600;
@@ -218,6 +221,35 @@ private slots:
             QCOMPARE(labelsOf(tracker.queuedHits()), QStringList({"e3", "e4", "e5"}));
         }
         QCOMPARE(labelsOf(UsageTracker(c).queuedHits()), QStringList({"e3", "e4", "e5"}));
+    }
+
+    // Service strings of any length go into labels: each hit and the whole file stay small,
+    // the newest hits are the ones kept, and the file is the user's alone.
+    void queueIsCappedInBytes()
+    {
+        ::umask(022);
+        UsageTracker::Config c = config();
+        c.maxBytes = 4096;
+        {
+            UsageTracker tracker(c);
+            tracker.trackEvent(QString(5000, 'c'), "a", QString(100000, 'x'), 1);
+            tracker.trackPageView(QString(100000, '/'));
+            QCOMPARE(tracker.queuedHits().first().label.size(), TrackerHit::kMaxTextLength);
+            QCOMPARE(tracker.queuedHits().first().category.size(), TrackerHit::kMaxTextLength);
+            QCOMPARE(tracker.queuedHits().last().path.size(), TrackerHit::kMaxTextLength);
+            for (int i = 1; i <= 100; ++i)
+                tracker.trackEvent("c", "a", QString("e%1 ").arg(i) + QString(150, 'y'), -1);
+            QVERIFY(QFileInfo(queueFile()).size() <= c.maxBytes);
+            QVERIFY(tracker.queuedHits().size() > 5);
+            QVERIFY(tracker.queuedHits().last().label.startsWith("e100 "));
+        }
+        UsageTracker reloaded(c);
+        QVERIFY(reloaded.queuedHits().last().label.startsWith("e100 "));
+        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                            | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(queueFile()).permissions() & others, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(QFileInfo(queueFile()).absolutePath()).permissions() & others,
+                 QFileDevice::Permissions());
     }
 
     void queueIsCappedByAge()

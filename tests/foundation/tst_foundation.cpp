@@ -5,8 +5,11 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TstFoundation : public QObject {
     Q_OBJECT
@@ -74,6 +77,23 @@ private slots:
         QVERIFY(!d.objectForKey("SessionID").isValid());
     }
 
+    // It holds the session id: owner-only in an owner-only directory, whatever the umask.
+    void userDefaultsFileIsOwnerOnly()
+    {
+        ::umask(022);
+        QTemporaryDir dir;
+        UserDefaults &d = UserDefaults::standardUserDefaults();
+        const QString saved = d.fileName();
+        d.setFileName(dir.filePath("config/Brantell/userdefaults.ini"));
+        d.setObject(QStringLiteral("abc"), "SessionID");
+        QVERIFY(d.synchronize());
+        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                            | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(d.fileName()).permissions() & others, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(dir.filePath("config/Brantell")).permissions() & others, QFileDevice::Permissions());
+        d.setFileName(saved);
+    }
+
     void deviceIdentifierRule()
     {
         auto &device = Device::currentDevice();
@@ -126,6 +146,21 @@ private slots:
                               << R"({"session-id": "***", "status": "ok"})";
         QTest::newRow("oauth") << "/cb?code=xyz&state=1" << "/cb?code=***&state=1";
         QTest::newRow("plain") << "/index.php?appId=4&siteId=46" << "/index.php?appId=4&siteId=46";
+        QTest::newRow("json value with space") << R"({"password":"a b","user":"x"})"
+                                               << R"({"password":"***","user":"x"})";
+        QTest::newRow("json value with quote and comma")
+            << "{\"pass\": \"a\\\"b, c}\", \"n\": 1}" << R"({"pass": "***", "n": 1})";
+        QTest::newRow("json number") << R"({"token":1234567,"n":1})" << R"({"token":***,"n":1})";
+        QTest::newRow("form value with space") << "user=bob&password=a b c&remember=1"
+                                               << "user=bob&password=***&remember=1";
+        QTest::newRow("form value with quote") << "pass=it's \"x\"" << "pass=***";
+        QTest::newRow("bearer header") << "Authorization: Bearer eyJhbGci.OiJ-IUz_I1.NiJ9=="
+                                       << "Authorization: Bearer ***";
+        QTest::newRow("bearer alone") << "sent Bearer abc.def to /graph/me" << "sent Bearer *** to /graph/me";
+        QTest::newRow("api key header") << "X-Api-Key: 0123456789abcdef" << "X-Api-Key: ***";
+        QTest::newRow("session in path") << "http://h/1.0/auth/s3ss10n?auth-token=1"
+                                         << "http://h/1.0/auth/***?auth-token=***";
+        QTest::newRow("session path end") << "GET /1.0/auth/abc" << "GET /1.0/auth/***";
     }
     void redactsSecrets()
     {

@@ -1,5 +1,6 @@
 #include "NotificationRecorder.h"
 #include "TestMediaServer.h"
+#include "TlsProxy.h"
 
 #include "platform/media/MoviePlayer.h"
 #include "platform/media/MoviePlayerNotifications.h"
@@ -239,6 +240,9 @@ void TestMoviePlayer::finishReasons_data()
     QTest::newRow("unsupported scheme") << "ftp://127.0.0.1/clip.mp4" << false
                                         << int(Reason::PlaybackError);
     QTest::newRow("local file") << "file:clip.mp4" << false << int(Reason::PlaybackEnded);
+    // The same clip behind https with a certificate nobody vouches for is refused.
+    QTest::newRow("untrusted certificate") << "untrusted:/clip.mp4" << false
+                                           << int(Reason::PlaybackError);
 }
 
 void TestMoviePlayer::finishReasons()
@@ -257,6 +261,13 @@ void TestMoviePlayer::finishReasons()
         url = QUrl(address);
     } else if (address.startsWith(QLatin1String("file:"))) {
         url = QUrl::fromLocalFile(m_media.filePath(address.mid(5)));
+    }
+    std::unique_ptr<TlsProxy> tls;
+    if (address.startsWith(QLatin1String("untrusted:"))) {
+        tls = std::make_unique<TlsProxy>(quint16(m_server->url("/").port()));
+        QString error;
+        QVERIFY2(tls->start(&error), qPrintable(error));
+        url = tls->url(address.mid(10));
     }
 
     MoviePlayer player(url);

@@ -1,4 +1,5 @@
 #include "support/DemoService.h"
+#include "support/RecordingAlertPresenter.h"
 
 #include "player/MPSubMoviePlayerController.h"
 #include "player/SFPlaybackControlView.h"
@@ -162,6 +163,7 @@ void TestPlayerController::errorOrStopDoesNotStep()
         fault.status = 500;
         QVERIFY(m_service->setFault(fault));
     }
+    RecordingAlertPresenter alerts;
     auto player = makePlayer(QStringLiteral("/media/clip3.mp4"));
     QSignalSpy finished(player->player(), &MoviePlayer::playbackFinished);
     player->player()->play();
@@ -172,6 +174,10 @@ void TestPlayerController::errorOrStopDoesNotStep()
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
     QCOMPARE(finished.first().first().value<MoviePlayer::FinishReason>(), reason);
     QCOMPARE(m_steps.steps, 0);
+    // A failed video says so; a stopped one does not.
+    QTRY_COMPARE(alerts.shown.size(), fail ? 1 : 0);
+    if (fail)
+        QCOMPARE(alerts.shown[0].spec.message, QStringLiteral("This video cannot be played."));
 }
 
 void TestPlayerController::streamSeekTable_data()

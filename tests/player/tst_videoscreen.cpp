@@ -74,6 +74,7 @@ private slots:
     void iconsToggleInformationPanelAndStrip();
     void tappingTheCurrentTeaserInTheStripRepostsTheSwitch();
     void playsStepsToTheNextTeaserAndClosesWithEscape();
+    void emptyVideoAddressPresentsNothing_data();
     void emptyVideoAddressPresentsNothing();
     void aDueAdPlaysBeforeThePlaylistStepAndTheNextTeaserAlwaysStarts_data();
     void aDueAdPlaysBeforeThePlaylistStepAndTheNextTeaserAlwaysStarts();
@@ -304,10 +305,21 @@ void TestVideoScreen::playsStepsToTheNextTeaserAndClosesWithEscape()
     QVERIFY(!screen->fetchMainOverlayView());
 }
 
+void TestVideoScreen::emptyVideoAddressPresentsNothing_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("empty") << QString();
+    // The service names web addresses only: it cannot make the player open a local file.
+    QTest::newRow("local file") << QStringLiteral("file:///etc/hostname");
+    QTest::newRow("local path") << QStringLiteral("/etc/hostname");
+}
+
 void TestVideoScreen::emptyVideoAddressPresentsNothing()
 {
+    QFETCH(QString, address);
     auto teaser = std::make_shared<RecipeTeaser>();
     teaser->mTitle = QStringLiteral("No video");
+    teaser->mVideoURL = address;
     auto screen = ViewController::create<VelVideoViewController>();
     screen->setAReciepeTeaser(teaser);
     screen->view();

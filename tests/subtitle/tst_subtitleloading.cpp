@@ -7,6 +7,8 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace SubtitleFixtures;
 
 namespace {
@@ -37,6 +39,8 @@ private slots:
     void loadFile();
     void resultArrivesLaterOnTheMainThread();
     void noResultAfterTheRequesterIsGone();
+    void specialFilesAreRefused_data();
+    void specialFilesAreRefused();
     void loadOverHttp_data();
     void loadOverHttp();
     void corpusSamples_data();
@@ -221,6 +225,28 @@ void TstSubtitleLoading::noResultAfterTheRequesterIsGone()
     QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
     QCoreApplication::processEvents(); // delivers what the loader posted
     QVERIFY(!called);
+}
+
+void TstSubtitleLoading::specialFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("endless device") << "/dev/zero";
+    QTest::newRow("FIFO nobody writes to") << "FIFO";
+    QTest::newRow("directory") << "DIR";
+}
+
+void TstSubtitleLoading::specialFilesAreRefused()
+{
+    QFETCH(QString, path);
+    if (path == QLatin1String("FIFO")) {
+        path = m_dir.filePath("pipe.srt");
+        QFile::remove(path);
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (path == QLatin1String("DIR")) {
+        path = m_dir.filePath("folder.srt");
+        QVERIFY(QDir().mkpath(path));
+    }
+    QVERIFY(describe(loadTracks(QUrl::fromLocalFile(path), "en")).isEmpty());
 }
 
 void TstSubtitleLoading::loadOverHttp_data()

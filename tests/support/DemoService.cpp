@@ -128,7 +128,11 @@ bool DemoService::setFault(const Fault &fault)
                        {QStringLiteral("delayMs"), fault.delayMs},
                        {QStringLiteral("drop"), fault.drop},
                        {QStringLiteral("truncate"), fault.truncate},
-                       {QStringLiteral("times"), fault.times}};
+                       {QStringLiteral("times"), fault.times},
+                       {QStringLiteral("reset"), fault.reset},
+                       {QStringLiteral("stall"), fault.stall},
+                       {QStringLiteral("bodyBytes"), fault.bodyBytes},
+                       {QStringLiteral("redirect"), fault.redirect}};
     if (fault.replaceBody)
         object.insert(QStringLiteral("body"), QString::fromUtf8(fault.body));
     return admin("POST", QStringLiteral("faults"), QJsonDocument(object).toJson()) == 201;

@@ -20,8 +20,9 @@
 class DemoService {
 public:
     // One armed fault (see tools/demo-service/README.md): for requests whose path starts with
-    // path, another status, a delay, a dropped connection, a replaced or truncated body;
-    // for the next `times` requests, or all when times is 0.
+    // path, another status, a delay, a dropped or reset connection, a replaced, oversized,
+    // truncated or stalled body, a redirect; for the next `times` requests, or all when times
+    // is 0.
     struct Fault {
         QString path;
         int status = 0;
@@ -30,6 +31,10 @@ public:
         bool replaceBody = false;
         QByteArray body;
         bool truncate = false;
+        bool reset = false;
+        bool stall = false;
+        qint64 bodyBytes = -1;
+        QString redirect; // "self", "other", a path or a URL
         int times = 0;
     };
 

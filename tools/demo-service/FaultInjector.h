@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-// Faults that tests arm per path (prefix match): another status, a delay, a dropped
-// connection, a replaced or truncated body. A fault applies to its next `times` requests,
-// or to every request when times is 0.
+// Faults that tests arm per path (prefix match): another status, a delay, a dropped or reset
+// connection, a replaced, oversized, truncated or stalled body, a redirect. A fault applies to
+// its next `times` requests, or to every request when times is 0.
 struct Fault {
     int id = 0;
     QString path;
@@ -19,6 +19,10 @@ struct Fault {
     bool replaceBody = false;
     QByteArray body;          // replaces the handler's body when replaceBody
     bool truncate = false;    // announce the full length, send half, close
+    bool reset = false;       // with drop or truncate: close with a reset (RST), not a FIN
+    bool stall = false;       // announce the full length, send half, then hold the connection
+    qint64 bodyBytes = -1;    // >= 0: the body becomes this many bytes of JSON-ish filler
+    QString redirect;         // "self", "other" (same path at localhost) or a URL / path: 307
     int times = 0;            // 0: unlimited
 
     static std::optional<Fault> fromJson(const QJsonObject &object, QString *error);

@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace {
 QString methodName(QHttpServerRequest::Method method)
 {
@@ -56,18 +58,24 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest &serverRequest, QTcpSo
     if (m_asciiJson && reply.contentType().startsWith("application/json"))
         reply.body = Reply::asciiJson(reply.body);
     if (!fault) {
-        write(socket, request, reply, false);
+        write(socket, request, reply, Ending::Whole);
         return true;
     }
-    applyFault(*fault, reply);
+    applyFault(*fault, request, reply);
     QPointer<QTcpSocket> guard(socket);
     auto finish = [guard, request, reply, fault] {
         if (!guard)
             return;
-        if (fault->drop)
+        if (fault->drop && fault->reset)
+            reset(guard);
+        else if (fault->drop)
             guard->abort();
+        else if (fault->stall)
+            write(guard, request, reply, Ending::HalfThenStall);
+        else if (fault->truncate)
+            write(guard, request, reply, fault->reset ? Ending::HalfThenReset : Ending::HalfThenClose);
         else
-            write(guard, request, reply, fault->truncate);
+            write(guard, request, reply, Ending::Whole);
     };
     if (fault->delayMs > 0)
         QTimer::singleShot(fault->delayMs, socket, finish);
@@ -78,19 +86,41 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest &serverRequest, QTcpSo
 
 void HttpFrontend::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    write(socket, copyOf(request), Reply::fail(404, QStringLiteral("No such resource")), false);
+    write(socket, copyOf(request), Reply::fail(404, QStringLiteral("No such resource")),
+          Ending::Whole);
 }
 
-void HttpFrontend::applyFault(const Fault &fault, Reply &reply)
+void HttpFrontend::applyFault(const Fault &fault, const Request &request, Reply &reply) const
 {
     if (fault.status != 0)
         reply.status = fault.status;
     if (fault.replaceBody)
         reply.body = fault.body;
+    if (fault.bodyBytes >= 0)
+        reply.body = QByteArray(fault.bodyBytes, ' ');
+    if (fault.redirect.isEmpty())
+        return;
+    const QByteArray host = request.header("host");
+    QUrl origin(QStringLiteral("http://") + QString::fromLatin1(host.isEmpty() ? "127.0.0.1" : host));
+    if (fault.redirect == QLatin1String("other"))
+        origin.setHost(origin.host() == QLatin1String("localhost") ? QStringLiteral("127.0.0.1")
+                                                                    : QStringLiteral("localhost"));
+    const bool samePath = fault.redirect == QLatin1String("self") || fault.redirect == QLatin1String("other");
+    const QUrl target = samePath ? QUrl(origin.toString() + request.target())
+                                 : origin.resolved(QUrl(fault.redirect));
+    reply = Reply::redirect(target.toString());
+    reply.status = 307;
+}
+
+void HttpFrontend::reset(QTcpSocket *socket)
+{
+    const linger immediate{1, 0};
+    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediate, sizeof immediate);
+    socket->abort();
 }
 
 void HttpFrontend::write(QTcpSocket *socket, const Request &request, const Reply &reply,
-                         bool truncate)
+                         Ending ending)
 {
     const bool close = request.header("connection").compare("close", Qt::CaseInsensitive) == 0;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
@@ -107,7 +137,11 @@ void HttpFrontend::write(QTcpSocket *socket, const Request &request, const Reply
         return;
     }
     if (request.method != QLatin1String("HEAD"))
-        socket->write(truncate ? reply.body.left(reply.body.size() / 2) : reply.body);
-    if (close || truncate)
+        socket->write(ending == Ending::Whole ? reply.body : reply.body.left(reply.body.size() / 2));
+    if (ending == Ending::HalfThenReset) {
+        socket->flush();
+        reset(socket);
+    } else if (close || ending == Ending::HalfThenClose) {
         socket->disconnectFromHost();
+    }
 }

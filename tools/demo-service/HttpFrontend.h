@@ -30,9 +30,13 @@ protected:
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
+    // How the answer leaves: whole, or half of the body and then closed, reset or held open.
+    enum class Ending { Whole, HalfThenClose, HalfThenReset, HalfThenStall };
+
     static Request copyOf(const QHttpServerRequest &request);
-    static void applyFault(const Fault &fault, Reply &reply);
-    static void write(QTcpSocket *socket, const Request &request, const Reply &reply, bool truncate);
+    void applyFault(const Fault &fault, const Request &request, Reply &reply) const;
+    static void write(QTcpSocket *socket, const Request &request, const Reply &reply, Ending ending);
+    static void reset(QTcpSocket *socket);
 
     RequestLog &m_log;
     FaultInjector &m_faults;

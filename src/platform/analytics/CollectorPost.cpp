@@ -10,8 +10,14 @@ CollectorPost *CollectorPost::send(const UrlRequest &request, Done done, QObject
 }
 
 CollectorPost::CollectorPost(const UrlRequest &request, Done done, QObject *parent)
-    : QObject(parent), m_connection(request, this), m_done(std::move(done))
+    : QObject(parent), m_connection(withUploadLimits(request), this), m_done(std::move(done))
 {
+}
+
+UrlRequest CollectorPost::withUploadLimits(UrlRequest request)
+{
+    request.kind = RequestKind::Upload;
+    return request;
 }
 
 void CollectorPost::connectionDidReceiveResponse(UrlConnection *, int statusCode)

@@ -17,6 +17,7 @@ public:
 
 private:
     CollectorPost(const UrlRequest &request, Done done, QObject *parent);
+    static UrlRequest withUploadLimits(UrlRequest request);
 
     void connectionDidReceiveResponse(UrlConnection *, int statusCode) override;
     void connectionDidFailWithError(UrlConnection *, const QString &error) override;

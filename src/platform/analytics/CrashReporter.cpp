@@ -5,10 +5,12 @@
 #include "platform/analytics/StateDirectory.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PrivateFiles.h"
 #include "platform/foundation/Settings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -48,8 +50,8 @@ void CrashReporter::start(const QString &apiKey)
 
 void CrashReporter::installHandlers()
 {
-    QDir().mkpath(m_directory);
-    QFile::setPermissions(m_directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    PrivateFiles::makeDirectory(QFileInfo(m_directory).absolutePath());
+    PrivateFiles::makeDirectory(m_directory);
     if (!FatalSignalHandler::install(QFile::encodeName(QDir(m_directory).absolutePath()),
                                      versionText()))
         qCWarning(lcAnalytics) << "crash reporter: report directory path too long";

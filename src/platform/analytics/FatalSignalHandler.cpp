@@ -1,10 +1,13 @@
 #include "platform/analytics/FatalSignalHandler.h"
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <ctime>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -14,8 +17,12 @@ constexpr std::size_t kPathCapacity = 4096;
 
 char g_directory[kPathCapacity];
 char g_version[256];
-volatile sig_atomic_t g_handling = 0;
-// Room to run the handler when the crash was a stack overflow.
+// The thread writing the report (0: none). Lock-free, so the handler may use it.
+std::atomic<long> g_reportingThread{0};
+static_assert(std::atomic<long>::is_always_lock_free);
+// Room to run the handler when the crash was a stack overflow. Only the installing (main)
+// thread has it: other threads (the thread pool's, the player's) are not ours to set up, so a
+// stack overflow there ends the process without a report. Their other crashes are reported.
 char g_alternateStack[64 * 1024];
 
 std::size_t length(const char *s)
@@ -110,14 +117,27 @@ void writeReport(int sig)
     ::rename(path, finalPath);
 }
 
+// Another thread is writing the report: give it time to finish before this thread's default
+// action ends the process.
+void waitForReport()
+{
+    timespec pause{0, 10 * 1000 * 1000};
+    for (int i = 0; i < 500; ++i)
+        nanosleep(&pause, nullptr);
+}
+
 void onFatalSignal(int sig)
 {
-    // A fault while writing the report (or a second signal) must not loop.
-    if (!g_handling) {
-        g_handling = 1;
+    const int savedErrno = errno;
+    const long self = long(syscall(SYS_gettid));
+    long expected = 0;
+    // Only the first crashing thread writes; a fault inside the handler itself must not loop.
+    if (g_reportingThread.compare_exchange_strong(expected, self))
         writeReport(sig);
-    }
+    else if (expected != self)
+        waitForReport();
     std::signal(sig, SIG_DFL);
+    errno = savedErrno;
     raise(sig); // delivered with the default action once this handler returns
 }
 } // namespace

@@ -5,6 +5,16 @@ const QString kEventKind = QStringLiteral("event");
 const QString kPageViewKind = QStringLiteral("pageview");
 }
 
+TrackerHit TrackerHit::bounded() const
+{
+    TrackerHit hit = *this;
+    for (QString *text : {&hit.category, &hit.action, &hit.label, &hit.path}) {
+        if (text->size() > kMaxTextLength)
+            text->truncate(kMaxTextLength);
+    }
+    return hit;
+}
+
 QJsonObject TrackerHit::toJson() const
 {
     QJsonObject o{{"seq", sequence}, {"time", time.toMSecsSinceEpoch()}};

@@ -19,6 +19,11 @@ struct TrackerHit {
     int value = 0;
     QString path; // page views
 
+    // Texts longer than this are cut, so one hit made of service strings stays small.
+    static constexpr int kMaxTextLength = 256;
+    // The same hit with every text cut to kMaxTextLength.
+    TrackerHit bounded() const;
+
     QJsonObject toJson() const;
     // Nothing for an object that is not a well-formed hit.
     static std::optional<TrackerHit> fromJson(const QJsonObject &object);

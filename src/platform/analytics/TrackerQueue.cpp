@@ -1,6 +1,7 @@
 #include "platform/analytics/TrackerQueue.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,12 @@ QByteArray lineFor(const TrackerHit &hit)
 }
 } // namespace
 
-TrackerQueue::TrackerQueue(const QString &filePath, int maxEntries, qint64 maxAgeSeconds)
-    : m_filePath(filePath), m_maxEntries(qMax(1, maxEntries)), m_maxAgeSeconds(maxAgeSeconds)
+TrackerQueue::TrackerQueue(const QString &filePath, int maxEntries, qint64 maxAgeSeconds,
+                           qint64 maxBytes)
+    : m_filePath(filePath)
+    , m_maxEntries(qMax(1, maxEntries))
+    , m_maxAgeSeconds(maxAgeSeconds)
+    , m_maxBytes(maxBytes)
 {
 }
 
@@ -30,7 +35,9 @@ void TrackerQueue::load(const QDateTime &now)
     if (file.open(QIODevice::ReadOnly)) {
         while (!file.atEnd()) {
             const QByteArray line = file.readLine();
-            const auto hit = TrackerHit::fromJson(QJsonDocument::fromJson(line).object());
+            auto hit = TrackerHit::fromJson(QJsonDocument::fromJson(line).object());
+            if (hit)
+                hit = hit->bounded();
             const bool usable = hit && hit->sequence >= m_nextSequence;
             if (usable) {
                 m_hits.append(*hit);
@@ -47,11 +54,11 @@ void TrackerQueue::load(const QDateTime &now)
 void TrackerQueue::append(TrackerHit hit, const QDateTime &now)
 {
     hit.sequence = m_nextSequence++;
-    m_hits.append(hit);
+    m_hits.append(hit.bounded());
     if (dropBeyondLimits(now))
         rewrite();
     else
-        appendLine(hit);
+        appendLine(m_hits.constLast());
 }
 
 void TrackerQueue::pruneExpired(const QDateTime &now)
@@ -80,12 +87,17 @@ bool TrackerQueue::dropBeyondLimits(const QDateTime &now)
     m_hits.removeIf([&](const TrackerHit &h) { return h.time < oldestKept; });
     if (m_hits.size() > m_maxEntries)
         m_hits.remove(0, m_hits.size() - m_maxEntries);
+    qint64 bytes = 0;
+    qsizetype keep = m_hits.size();
+    while (keep > 0 && bytes + lineFor(m_hits.at(keep - 1)).size() <= m_maxBytes)
+        bytes += lineFor(m_hits.at(--keep)).size();
+    m_hits.remove(0, keep);
     return m_hits.size() != before;
 }
 
 void TrackerQueue::appendLine(const TrackerHit &hit)
 {
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    PrivateFiles::makeDirectory(QFileInfo(m_filePath).absolutePath());
     QFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         qCDebug(lcAnalytics) << "usage tracker: cannot write" << m_filePath;
@@ -97,7 +109,7 @@ void TrackerQueue::appendLine(const TrackerHit &hit)
 
 void TrackerQueue::rewrite()
 {
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    PrivateFiles::makeDirectory(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
         qCDebug(lcAnalytics) << "usage tracker: cannot write" << m_filePath;

@@ -6,12 +6,15 @@
 #include <QString>
 
 // The tracker's hits in the order they were tracked, kept in a JSON-lines file so they outlive
-// the process. Bounded: beyond maxEntries the oldest hits go, and hits older than maxAge are
-// dropped whenever the queue is touched. A line that cannot be read (a write cut short by a
+// the process. Bounded: each hit's texts are cut to TrackerHit::kMaxTextLength, beyond maxEntries
+// hits or maxBytes of file the oldest hits go, and hits older than maxAge are dropped whenever
+// the queue is touched. A line that cannot be read (a write cut short by a
 // crash) is skipped, not fatal.
 class TrackerQueue {
 public:
-    TrackerQueue(const QString &filePath, int maxEntries, qint64 maxAgeSeconds);
+    TrackerQueue(const QString &filePath, int maxEntries, qint64 maxAgeSeconds,
+                 qint64 maxBytes = kDefaultMaxBytes);
+    static constexpr qint64 kDefaultMaxBytes = 512 * 1024;
 
     void load(const QDateTime &now);
     // Gives the hit the next sequence number and stores it.
@@ -32,6 +35,7 @@ private:
     QString m_filePath;
     int m_maxEntries;
     qint64 m_maxAgeSeconds;
+    qint64 m_maxBytes;
     QList<TrackerHit> m_hits;
     qint64 m_nextSequence = 1;
 };

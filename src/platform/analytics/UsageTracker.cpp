@@ -46,7 +46,7 @@ UsageTracker::UsageTracker(Config config, QObject *parent)
     : QObject(parent),
       m_clock(config.clock ? config.clock : [] { return QDateTime::currentDateTimeUtc(); }),
       m_queue(config.queueFile.isEmpty() ? defaultQueueFile() : config.queueFile,
-              config.maxEntries, config.maxAgeSeconds),
+              config.maxEntries, config.maxAgeSeconds, config.maxBytes),
       m_batchSize(qMax(1, config.batchSize))
 {
     m_queue.load(now());

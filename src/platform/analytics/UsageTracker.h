@@ -25,6 +25,7 @@ public:
         QString queueFile;      // empty: defaultQueueFile()
         Clock clock;            // empty: the system clock
         int maxEntries = 1000;  // the oldest hits go beyond this
+        qint64 maxBytes = TrackerQueue::kDefaultMaxBytes; // or beyond this much file
         qint64 maxAgeSeconds = 30 * 24 * 3600;
         int batchSize = 100;
     };

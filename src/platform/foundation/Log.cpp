@@ -23,15 +23,47 @@ Q_LOGGING_CATEGORY(lcAds, "brantell.ads", QtInfoMsg)
 
 namespace Log {
 
+namespace {
+struct Rule {
+    QRegularExpression pattern;
+    QString replacement;
+};
+
+const QList<Rule> &rules()
+{
+    const QString keys = QStringLiteral(
+        "(?:session-id|session_id|sessionid|sid|pass|password|passwd|auth-token|access_token|"
+        "refresh_token|token|code|code_verifier|client_secret|api_key|apikey|x-api-key|key)");
+    auto rule = [&keys](const QString &pattern, const QString &replacement) {
+        return Rule{QRegularExpression(pattern.arg(keys), QRegularExpression::CaseInsensitiveOption),
+                    replacement};
+    };
+    static const QList<Rule> list = {
+        // JSON: the whole string value (escaped quotes included), or a bare number or word.
+        rule(QStringLiteral(R"re(("%1"\s*:\s*)"(?:[^"\\]|\\.)*")re"), QStringLiteral("\\1\"***\"")),
+        rule(QStringLiteral(R"re(("%1"\s*:\s*)[^"\s,}\]][^,}\]\s]*)re"), QStringLiteral("\\1***")),
+        // Credentials after an authentication scheme, in a header or on their own.
+        rule(QStringLiteral(R"re(\b(Bearer|Basic|Digest)\s+[^\s,;"']+)re"), QStringLiteral("\\1 ***")),
+        // Query and form text: everything up to the next parameter, spaces included.
+        rule(QStringLiteral(R"re(((?:^|[?&;/\s"'])%1=)[^&#\r\n]*)re"), QStringLiteral("\\1***")),
+        // "name: value" text such as a header line: the rest of the line.
+        rule(QStringLiteral(R"re(((?:^|[\s;,{])%1:[ \t]*)(?!Bearer |Basic |Digest |\*\*\*)[^\r\n]+)re"),
+             QStringLiteral("\\1***")),
+        // The session id as a path segment (session validation).
+        rule(QStringLiteral(R"re((/auth/)[^/?#\s"']+)re"), QStringLiteral("\\1***")),
+    };
+    return list;
+}
+} // namespace
+
+// Masks values of secret keys in JSON, query, form and "name: value" text, credentials after an
+// authentication scheme and the session id in a validation path; a whole value is masked, even
+// one holding spaces, quotes or commas.
 QString redact(const QString &text)
 {
-    static const QRegularExpression secret(
-        QStringLiteral("((?:^|[?&;/\\s\"'])(?:session-id|session_id|sessionid|sid|pass|password|"
-                       "passwd|auth-token|access_token|refresh_token|token|code|code_verifier|"
-                       "client_secret|api_key|apikey|key)\"?\\s*[=:]\\s*\"?)([^&\\s\"',}]+)"),
-        QRegularExpression::CaseInsensitiveOption);
     QString out = text;
-    out.replace(secret, QStringLiteral("\\1***"));
+    for (const Rule &rule : rules())
+        out.replace(rule.pattern, rule.replacement);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/PrivateFiles.h"
+
 #include <QStandardPaths>
 
 namespace {
@@ -25,6 +27,8 @@ void UserDefaults::setFileName(const QString &path)
 {
     if (m_settings)
         m_settings->sync();
+    // It holds the session id.
+    PrivateFiles::prepareFile(path);
     m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <vector>
 
@@ -26,7 +27,19 @@ const MpvEngine::Options kEmbedding = {
     {"audio-fallback-to-null", "yes"},
     {"network-timeout", "15"},
     {"keep-open", "no"},
+    // Certificates are checked against the system's trust store; without this libmpv plays an
+    // https address whatever certificate it presents.
+    {"tls-verify", "yes"},
 };
+
+QByteArray systemCaFile()
+{
+    for (const char *path : {"/etc/ssl/certs/ca-certificates.crt", "/etc/pki/tls/certs/ca-bundle.crt"}) {
+        if (QFile::exists(QString::fromLatin1(path)))
+            return path;
+    }
+    return QByteArray();
+}
 
 mpv_node stringNode(const QByteArray &text)
 {
@@ -49,7 +62,10 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     const QByteArray client = QCoreApplication::applicationName().toUtf8();
     if (!client.isEmpty())
         mpv_set_option_string(m_mpv, "audio-client-name", client.constData());
-    for (const auto &[name, value] : kEmbedding + options) {
+    Options all = kEmbedding;
+    if (const QByteArray caFile = systemCaFile(); !caFile.isEmpty())
+        all.append({"tls-ca-file", caFile});
+    for (const auto &[name, value] : all + options) {
         if (mpv_set_option_string(m_mpv, name.constData(), value.constData()) < 0)
             qCWarning(lcMedia) << "mpv: option not accepted:" << name;
     }

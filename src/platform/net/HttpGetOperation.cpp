@@ -1,18 +1,15 @@
 #include "platform/net/HttpGetOperation.h"
 
-#include "platform/net/NetworkAccess.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
-
-HttpGetOperationPtr HttpGetOperation::create(const QUrl &url)
+HttpGetOperationPtr HttpGetOperation::create(const QUrl &url, RequestKind kind)
 {
-    return HttpGetOperationPtr(new HttpGetOperation(url),
+    return HttpGetOperationPtr(new HttpGetOperation(url, kind),
                                [](HttpGetOperation *op) { op->deleteLater(); });
 }
 
-HttpGetOperation::HttpGetOperation(const QUrl &url) : m_url(url) {}
+HttpGetOperation::HttpGetOperation(const QUrl &url, RequestKind kind)
+    : m_url(url), m_connection(UrlRequest{.url = url, .kind = kind}, this)
+{
+}
 
 void HttpGetOperation::setCompletion(Success onSuccess, Failure onFailure)
 {
@@ -25,24 +22,7 @@ void HttpGetOperation::start()
     if (m_state != State::Ready || m_cancelled)
         return;
     m_state = State::Executing;
-    if (!m_url.isValid() || m_url.scheme().isEmpty()) {
-        // Fail asynchronously, like any network failure.
-        QTimer::singleShot(0, this, [this] {
-            if (m_cancelled)
-                return;
-            const Failure onFailure = m_onFailure;
-            if (onFailure)
-                onFailure(this, QStringLiteral("unsupported URL"));
-            if (m_state != State::Finished)
-                finish();
-        });
-        return;
-    }
-    QNetworkRequest request(m_url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_reply = NetworkAccess::manager()->get(request);
-    connect(m_reply, &QNetworkReply::finished, this, &HttpGetOperation::onFinished);
+    m_connection.start();
 }
 
 void HttpGetOperation::cancel()
@@ -50,28 +30,36 @@ void HttpGetOperation::cancel()
     if (m_cancelled || m_state == State::Finished)
         return;
     m_cancelled = true;
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-        m_reply = nullptr;
-    }
+    m_connection.cancel();
     finish();
 }
 
-void HttpGetOperation::onFinished()
+void HttpGetOperation::connectionDidReceiveResponse(UrlConnection *, int statusCode)
 {
-    if (m_cancelled || !m_reply)
+    m_status = statusCode;
+}
+
+void HttpGetOperation::connectionDidReceiveData(UrlConnection *, const QByteArray &data)
+{
+    m_body.append(data);
+}
+
+void HttpGetOperation::connectionDidFailWithError(UrlConnection *, const QString &error)
+{
+    m_body.clear();
+    complete(false, error);
+}
+
+void HttpGetOperation::connectionDidFinishLoading(UrlConnection *)
+{
+    const bool ok = m_status >= 200 && m_status < 300;
+    complete(ok, ok ? QString() : QStringLiteral("HTTP status %1").arg(m_status));
+}
+
+void HttpGetOperation::complete(bool ok, const QString &error)
+{
+    if (m_cancelled)
         return;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    reply->deleteLater();
-    m_status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    m_body = reply->readAll();
-    const bool ok = reply->error() == QNetworkReply::NoError && m_status >= 200 && m_status < 300;
-    const QString error = ok ? QString()
-                             : (m_status ? QStringLiteral("HTTP status %1").arg(m_status)
-                                         : reply->errorString());
     // The callback runs before the queue moves on, so it can still suspend or cancel the queue
     // before the next request goes out. It may also cancel this operation (then it is over).
     const Success onSuccess = m_onSuccess;

@@ -1,21 +1,22 @@
 #pragma once
 
+#include "platform/net/UrlConnection.h"
+
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 #include <functional>
 #include <memory>
 
-class QNetworkReply;
 class HttpGetOperation;
 using HttpGetOperationPtr = std::shared_ptr<HttpGetOperation>;
 
 // One HTTP GET, run by an HttpOperationQueue (or started by hand). Exactly one of the two
 // callbacks runs, on the main thread, unless the operation is cancelled first: a cancelled
-// operation delivers nothing. Success means an HTTP status of 200-299. The operation counts as
-// finished (and its queue moves on) once the callback has returned.
-class HttpGetOperation : public QObject {
+// operation delivers nothing. Success means an HTTP status of 200-299 and a whole body within
+// the kind's cap and deadline (see UrlConnection). The operation counts as finished (and its
+// queue moves on) once the callback has returned.
+class HttpGetOperation : public QObject, private UrlConnectionDelegate {
     Q_OBJECT
 public:
     using Success = std::function<void(HttpGetOperation *, const QByteArray &body)>;
@@ -23,7 +24,7 @@ public:
 
     // Operations are shared: a queue and its owner's bookkeeping both hold them. They are
     // deleted with deleteLater, so a callback may drop the last reference safely.
-    static HttpGetOperationPtr create(const QUrl &url);
+    static HttpGetOperationPtr create(const QUrl &url, RequestKind kind = RequestKind::ServiceAnswer);
 
     void setCompletion(Success onSuccess, Failure onFailure = {});
 
@@ -42,15 +43,19 @@ signals:
     void done();
 
 private:
-    explicit HttpGetOperation(const QUrl &url);
-    void onFinished();
+    HttpGetOperation(const QUrl &url, RequestKind kind);
+    void connectionDidReceiveResponse(UrlConnection *, int statusCode) override;
+    void connectionDidReceiveData(UrlConnection *, const QByteArray &data) override;
+    void connectionDidFailWithError(UrlConnection *, const QString &error) override;
+    void connectionDidFinishLoading(UrlConnection *) override;
+    void complete(bool ok, const QString &error);
     void finish();
 
     enum class State { Ready, Executing, Finished };
     QUrl m_url;
     Success m_onSuccess;
     Failure m_onFailure;
-    QPointer<QNetworkReply> m_reply;
+    UrlConnection m_connection;
     QByteArray m_body;
     int m_status = 0;
     State m_state = State::Ready;

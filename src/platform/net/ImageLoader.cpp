@@ -2,16 +2,26 @@
 
 #include "platform/net/NetworkAccess.h"
 
-#include <QImageReader>
 #include <QBuffer>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QImageReader>
 #include <QThreadPool>
 #include <QTimer>
 
 namespace {
 constexpr qint64 kDefaultMemoryBytes = 48LL * 1024 * 1024;
+
+// The largest centred rectangle of `source` with the aspect ratio of `target`.
+QRect centredCrop(const QSize &source, const QSize &target)
+{
+    const qint64 w = source.width(), h = source.height();
+    qint64 cw = w, ch = h;
+    if (w * target.height() > h * target.width())
+        cw = qMax<qint64>(1, h * target.width() / target.height());
+    else
+        ch = qMax<qint64>(1, w * target.height() / target.width());
+    return QRect(int((w - cw) / 2), int((h - ch) / 2), int(cw), int(ch));
 }
+} // namespace
 
 ImageLoader &ImageLoader::sharedLoader()
 {
@@ -22,6 +32,7 @@ ImageLoader &ImageLoader::sharedLoader()
 ImageLoader::ImageLoader()
 {
     m_memory.setMaxCost(kDefaultMemoryBytes);
+    QImageReader::setAllocationLimit(kAllocationLimitMB);
     NetworkAccess::enableDiskCache();
 }
 
@@ -61,27 +72,46 @@ void ImageLoader::load(const QUrl &url, const QSize &pixelSize, QObject *context
         return;
     }
     ++m_downloadsStarted;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    QNetworkReply *reply = NetworkAccess::manager()->get(request);
-    connect(reply, &QNetworkReply::finished, this,
-            [this, key, reply, pixelSize] { onDownloaded(key, reply, pixelSize); });
+    auto *connection = new UrlConnection(
+        UrlRequest{.url = url, .kind = RequestKind::Picture, .preferCache = true}, this, this);
+    m_downloads.insert(connection, Download{key, pixelSize});
+    connection->start();
 }
 
-void ImageLoader::onDownloaded(const QString &key, QNetworkReply *reply, const QSize &pixelSize)
+void ImageLoader::connectionDidReceiveResponse(UrlConnection *connection, int statusCode)
 {
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
-        onDecoded(key, QImage());
-        return;
-    }
-    const QByteArray bytes = reply->readAll();
+    m_downloads[connection].status = statusCode;
+}
+
+void ImageLoader::connectionDidReceiveData(UrlConnection *connection, const QByteArray &data)
+{
+    m_downloads[connection].bytes.append(data);
+}
+
+void ImageLoader::connectionDidFailWithError(UrlConnection *connection, const QString &)
+{
+    const Download download = m_downloads.take(connection);
+    connection->deleteLater();
+    onDecoded(download.key, QImage());
+}
+
+void ImageLoader::connectionDidFinishLoading(UrlConnection *connection)
+{
+    const Download download = m_downloads.take(connection);
+    connection->deleteLater();
+    if (download.status < 200 || download.status >= 300)
+        onDecoded(download.key, QImage());
+    else
+        decodeInBackground(download);
+}
+
+void ImageLoader::decodeInBackground(const Download &download)
+{
     QPointer<ImageLoader> self(this);
-    QThreadPool::globalInstance()->start([self, key, bytes, pixelSize] {
-        const QImage image = decodeScaled(bytes, pixelSize);
+    QThreadPool::globalInstance()->start([self, download] {
+        const QImage image = decodeScaled(download.bytes, download.pixelSize);
         if (self)
-            QMetaObject::invokeMethod(self.data(), [self, key, image] {
+            QMetaObject::invokeMethod(self.data(), [self, key = download.key, image] {
                 if (self)
                     self->onDecoded(key, image);
             }, Qt::QueuedConnection);
@@ -105,18 +135,18 @@ QImage ImageLoader::decodeScaled(const QByteArray &bytes, const QSize &pixelSize
     buffer.setData(bytes);
     QImageReader reader(&buffer);
     const QSize original = reader.size();
-    if (original.isValid() && pixelSize.isValid() && !pixelSize.isEmpty()) {
-        // Let the decoder shrink large pictures while reading; the exact fill follows.
-        const QSize target = original.scaled(pixelSize, Qt::KeepAspectRatioByExpanding);
-        if (target.width() < original.width())
-            reader.setScaledSize(target);
+    if (original.isValid() && qint64(original.width()) * original.height() > kPixelBudget)
+        return QImage();
+    const bool fill = original.isValid() && pixelSize.isValid() && !pixelSize.isEmpty();
+    if (fill) {
+        reader.setClipRect(centredCrop(original, pixelSize));
+        reader.setScaledSize(pixelSize);
     }
     QImage image = reader.read();
-    if (image.isNull() || !pixelSize.isValid() || pixelSize.isEmpty())
+    if (image.isNull() || !fill)
         return image;
-    image = image.scaled(pixelSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    const QRect crop((image.width() - pixelSize.width()) / 2, (image.height() - pixelSize.height()) / 2,
-                     pixelSize.width(), pixelSize.height());
-    return image.copy(crop).convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                   : QImage::Format_RGB32);
+    if (image.size() != pixelSize) // a decoder that ignored the clip or the size
+        image = image.scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
 }

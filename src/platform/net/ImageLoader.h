@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/UrlConnection.h"
+
 #include <QCache>
 #include <QHash>
 #include <QImage>
@@ -10,13 +12,12 @@
 #include <QUrl>
 #include <functional>
 
-class QNetworkReply;
-
 // Pictures for tiles: downloaded through the shared network manager (and its disk cache),
 // decoded and scaled to the size they are shown at on the thread pool, handed back on the main
 // thread. Scaled pictures are kept in a memory cache bounded by bytes, so scrolling back finds
-// them at once. Requests for the same picture and size share one download.
-class ImageLoader : public QObject {
+// them at once. Requests for the same picture and size share one download. Downloads are capped
+// (RequestKind::Picture), and pictures beyond a pixel budget are refused before decoding.
+class ImageLoader : public QObject, private UrlConnectionDelegate {
     Q_OBJECT
 public:
     // A null image means the picture could not be fetched or decoded.
@@ -36,8 +37,13 @@ public:
     void clearMemoryCache() { m_memory.clear(); }
     int downloadsStarted() const { return m_downloadsStarted; }
 
-    // Decodes and scales to fill pixelSize (keeping the aspect ratio, cropping the overflow).
+    // Decodes and scales to fill pixelSize: the largest centred part of the picture with the
+    // target's aspect ratio, scaled to exactly pixelSize, so no step is ever larger than the
+    // target or the picture. Null for a picture beyond kPixelBudget or one that cannot be read.
     static QImage decodeScaled(const QByteArray &bytes, const QSize &pixelSize);
+    static constexpr qint64 kPixelBudget = 16LL * 1000 * 1000;
+    // Qt's cap on any one image allocation, in MB; set when the loader is made.
+    static constexpr int kAllocationLimitMB = 64;
 
 private:
     ImageLoader();
@@ -46,11 +52,22 @@ private:
         bool hadContext = false;
         Completion done;
     };
+    struct Download {
+        QString key;
+        QSize pixelSize;
+        int status = 0;
+        QByteArray bytes;
+    };
     static QString keyFor(const QUrl &url, const QSize &pixelSize);
-    void onDownloaded(const QString &key, QNetworkReply *reply, const QSize &pixelSize);
+    void connectionDidReceiveResponse(UrlConnection *, int statusCode) override;
+    void connectionDidReceiveData(UrlConnection *, const QByteArray &data) override;
+    void connectionDidFailWithError(UrlConnection *, const QString &error) override;
+    void connectionDidFinishLoading(UrlConnection *) override;
+    void decodeInBackground(const Download &download);
     void onDecoded(const QString &key, const QImage &image);
 
     QCache<QString, QImage> m_memory;
     QHash<QString, QList<Waiter>> m_waiting;
+    QHash<UrlConnection *, Download> m_downloads;
     int m_downloadsStarted = 0;
 };

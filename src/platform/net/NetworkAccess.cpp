@@ -1,5 +1,6 @@
 #include "platform/net/NetworkAccess.h"
 
+#include "platform/foundation/PrivateFiles.h"
 #include "platform/net/PictureDiskCache.h"
 
 #include <QNetworkAccessManager>
@@ -31,11 +32,13 @@ void enableDiskCache(qint64 maxBytes, const QString &directory)
         existing->setMaximumCacheSize(maxBytes);
         return;
     }
+    const QString appCache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString path = directory.isEmpty() ? appCache + QStringLiteral("/pictures") : directory;
+    if (directory.isEmpty())
+        PrivateFiles::makeDirectory(appCache);
+    PrivateFiles::makeDirectory(path);
     auto *cache = new PictureDiskCache();
-    cache->setCacheDirectory(directory.isEmpty()
-                                 ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-                                       + QStringLiteral("/pictures")
-                                 : directory);
+    cache->setCacheDirectory(path);
     cache->setMaximumCacheSize(maxBytes);
     manager()->setCache(cache); // the manager takes it over
 }

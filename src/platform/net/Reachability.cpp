@@ -2,9 +2,16 @@
 
 #include "platform/foundation/Settings.h"
 
+#include <QNetworkInformation>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+
+namespace {
+constexpr int kProbeTimeoutMs = 3000;
+// How long an answer may wait for a probe when nothing fresh is known.
+constexpr int kWaitingProbeTimeoutMs = 1500;
+} // namespace
 
 Reachability &Reachability::sharedReachability()
 {
@@ -18,32 +25,80 @@ void Reachability::setHost(const QString &hostAndPort)
 {
     m_host = hostAndPort;
     m_lastProbe = QDateTime();
-    m_reachable = true;
 }
 
 bool Reachability::isReachable()
 {
-    if (!m_lastProbe.isValid() || m_lastProbe.msecsTo(QDateTime::currentDateTimeUtc()) > m_staleAfterMs)
-        probe();
+    bool reachable = false;
+    if (m_usesSystemState && systemAnswer(&reachable))
+        return reachable;
+    if (!m_lastProbe.isValid()
+        || m_lastProbe.msecsTo(QDateTime::currentDateTimeUtc()) > m_staleAfterMs)
+        probeNow();
     return m_reachable;
+}
+
+bool Reachability::systemAnswer(bool *reachable) const
+{
+    static const bool loaded = QNetworkInformation::load(QNetworkInformation::Feature::Reachability);
+    const QNetworkInformation *info = loaded ? QNetworkInformation::instance() : nullptr;
+    if (!info || info->reachability() == QNetworkInformation::Reachability::Unknown)
+        return false;
+    // "Local" means a network without the internet.
+    *reachable = info->reachability() == QNetworkInformation::Reachability::Online
+                 || info->reachability() == QNetworkInformation::Reachability::Site;
+    return true;
+}
+
+bool Reachability::probeTarget(QString *host, quint16 *port) const
+{
+    const QString target = m_host.isEmpty()
+                               ? Settings::sharedSettings().value(SettingKey::ReachabilityHost)
+                               : m_host;
+    const QUrl url = QUrl::fromUserInput(target.contains(QLatin1String("://"))
+                                             ? target
+                                             : QStringLiteral("tcp://") + target);
+    *host = url.host();
+    *port = quint16(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+    return !target.isEmpty() && !host->isEmpty();
+}
+
+void Reachability::record(bool reachable)
+{
+    m_reachable = reachable;
+    m_lastProbe = QDateTime::currentDateTimeUtc();
+}
+
+void Reachability::noteNetworkSuccess()
+{
+    record(true);
+}
+
+void Reachability::noteNetworkFailure()
+{
+    probe();
+}
+
+void Reachability::probeNow()
+{
+    QString host;
+    quint16 port = 0;
+    if (!probeTarget(&host, &port)) {
+        record(true); // nothing to probe: stay optimistic
+        return;
+    }
+    QTcpSocket socket;
+    socket.connectToHost(host, port);
+    record(socket.waitForConnected(kWaitingProbeTimeoutMs));
+    socket.abort();
 }
 
 void Reachability::probe()
 {
-    if (m_probing)
+    QString host;
+    quint16 port = 0;
+    if (m_probing || !probeTarget(&host, &port))
         return;
-    QString target = m_host.isEmpty() ? Settings::sharedSettings().value(SettingKey::ReachabilityHost)
-                                       : m_host;
-    if (target.isEmpty())
-        return; // nothing to probe: stay optimistic
-    QUrl url = QUrl::fromUserInput(target.contains(QLatin1String("://"))
-                                       ? target
-                                       : QStringLiteral("tcp://") + target);
-    const QString host = url.host();
-    const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
-    if (host.isEmpty())
-        return;
-
     m_probing = true;
     auto *socket = new QTcpSocket(this);
     auto *timeout = new QTimer(socket);
@@ -52,8 +107,7 @@ void Reachability::probe()
         if (!m_probing)
             return;
         m_probing = false;
-        m_reachable = ok;
-        m_lastProbe = QDateTime::currentDateTimeUtc();
+        record(ok);
         socket->disconnect(this);
         timeout->disconnect(this);
         socket->abort();
@@ -63,6 +117,6 @@ void Reachability::probe()
     connect(socket, &QTcpSocket::connected, this, [finish] { finish(true); });
     connect(socket, &QTcpSocket::errorOccurred, this, [finish] { finish(false); });
     connect(timeout, &QTimer::timeout, this, [finish] { finish(false); });
-    timeout->start(3000);
-    socket->connectToHost(host, quint16(port));
+    timeout->start(kProbeTimeoutMs);
+    socket->connectToHost(host, port);
 }
