@@ -4,6 +4,7 @@
 #include "browse/VelBrowseViewController.h"
 #include "platform/ui/Storyboard.h"
 #include "player/VelVideoViewController.h"
+#include "search/VelSearchViewController.h"
 
 void registerScreens()
 {
@@ -15,4 +16,5 @@ void registerScreens()
                                                       QStringLiteral("ViewVideoController"));
     Storyboard::registerClass<VelTopBarController>("MainStoryboard", "VelTopBarController");
     Storyboard::registerClass<VelBrowseViewController>("MainStoryboard", "VelBrowseViewController");
+    Storyboard::registerClass<VelSearchViewController>("MainStoryboard", "SearchViewController");
 }

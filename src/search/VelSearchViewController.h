@@ -1,18 +1,17 @@
 #pragma once
 
+#include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "search/VelSearchFilterModel.h"
+#include "search/VelSearchView.h"
 #include "search/VelSearchViewParent.h"
 #include "service/VelNetworkManagerDelegate.h"
 
 #include <QPointer>
 
-class Button;
 class VelSearchResultsScreen;
-class VelSearchView;
-class View;
 
 // The tablet's search screen, presented over the browse screen: a keyword field, the filter
 // categories and their values, the chosen filters as chips. A search hands its results to the
