@@ -1,5 +1,6 @@
 #include "../browse/BrowseFixture.h"
 
+#include "browse/VelBrowseView.h"
 #include "model/RecipeTeaser.h"
 #include "model/VelFilterItem.h"
 #include "platform/ui/Button.h"
@@ -95,6 +96,8 @@ class TstSearchScreen : public QObject {
     {
         QTRY_VERIFY_WITH_TIMEOUT(!categories()->isHidden(), 10000);
         QVERIFY(!ProgressOverlay::overlayForView(search()->view()));
+        // The screen has appeared: the keyword field has the keyboard focus.
+        QTRY_VERIFY(search()->searchTextInputField()->isFirstResponder());
     }
     void closeSearch()
     {
@@ -166,7 +169,6 @@ private slots:
         openSearch();
         waitForCategories();
         QCOMPARE(f.service.requests("/categoryMapper.php").size(), 1);
-        QVERIFY(search()->searchTextInputField()->isFirstResponder());
         QCOMPARE(rowTexts(categories()), QStringList({"Course", "Cuisine", "Diet", "Producers"}));
         // The first category is open; its values sorted, names capitalised.
         QCOMPARE(rowTexts(values()), QStringList({"Breakfast", "Dessert", "Main Course"}));
