@@ -5,16 +5,12 @@
 #include "model/Category.h"
 #include "model/VelFilterItem.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
+#include "service/VelEndpoints.h"
 
 #include <QCollator>
-#include <QUrl>
 #include <algorithm>
 
 namespace {
-constexpr int kAppId = 4;
-constexpr int kSiteId = 46;
-
 QCollator caseInsensitiveCollator()
 {
     QCollator collator;
@@ -241,15 +237,5 @@ std::optional<VelSearchFilterModel::Search> VelSearchFilterModel::prepareSearch(
 
 QString VelSearchFilterModel::searchAddress(const QString &keyword, const QString &filters)
 {
-    const Settings &settings = Settings::sharedSettings();
-    // One pass: an encoded keyword may hold "%2B" and the like, which a later arg() would fill.
-    QString address = settings.value(SettingKey::RecordApiHost)
-                      + QStringLiteral("/recipes.php?searchType=search&keys=%1&appId=%2&siteId=%3&auth-token=%4")
-                            .arg(QString::fromLatin1(QUrl::toPercentEncoding(keyword)), QString::number(kAppId),
-                                 QString::number(kSiteId),
-                                 QString::number(settings.intValue(SettingKey::AccessToken)));
-    if (!filters.isEmpty())
-        address += QStringLiteral("&filters=")
-                   + QString::fromLatin1(QUrl::toPercentEncoding(filters.trimmed(), ":"));
-    return address.trimmed();
+    return VelEndpoints(VelEndpointSettings::current()).searchAddress(keyword, filters);
 }

@@ -71,8 +71,7 @@ public:
     // The search action's rules: nothing without keyword and filters; otherwise the keyword
     // item replaces the previous one, the address is built and the usage event reported.
     std::optional<Search> prepareSearch(const QString &keyword);
-    // The search address on the record-API host. Keyword and filter string each go in as one
-    // query value; the filter string loses its surrounding blanks first.
+    // The search address on the record-API host (see VelEndpoints::searchAddress).
     static QString searchAddress(const QString &keyword, const QString &filters);
 
     static constexpr int kKeywordFilterID = -1;

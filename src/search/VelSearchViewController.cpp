@@ -1,6 +1,6 @@
 #include "search/VelSearchViewController.h"
 
-#include "app/VelNotificationNames.h"
+#include "service/VelServiceNotifications.h"
 #include "model/Category.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/AlertPresenter.h"
@@ -271,7 +271,7 @@ void VelSearchViewController::dismissSearchController()
     }
 }
 
-void VelSearchViewController::didRecieveDataSuccessfully(const QVariant &data, int requestType)
+void VelSearchViewController::didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType)
 {
     if (requestType == VelRequestType::SearchCategory) {
         receiveCategories(data.toMap());
@@ -290,7 +290,7 @@ void VelSearchViewController::didRecieveDataSuccessfully(const QVariant &data, i
     dismissViewControllerAnimated(true);
 }
 
-void VelSearchViewController::didFailWithMessage(const QString &, int requestType)
+void VelSearchViewController::didFailWithMessage(const QString &, VelRequestType requestType)
 {
     if (requestType == VelRequestType::Search) {
         searchFailed();

@@ -54,8 +54,8 @@ public:
     void didDeSelectCategoryItemWithTermIDString(const QString &token, const QString &title, int termID) override;
     void clearAdvancedFilters() override;
     // VelNetworkManagerDelegate
-    void didRecieveDataSuccessfully(const QVariant &data, int requestType) override;
-    void didFailWithMessage(const QString &message, int requestType) override;
+    void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
+    void didFailWithMessage(const QString &message, VelRequestType requestType) override;
     // TextFieldDelegate
     void textFieldDidBeginEditing(TextField *field) override;
     bool textFieldShouldReturn(TextField *field) override;

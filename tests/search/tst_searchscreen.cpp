@@ -90,7 +90,7 @@ class TstSearchScreen : public QObject {
         if (!search())
             browse()->topBarController()->navigateToSearchScreen(nullptr);
         QTRY_VERIFY(search());
-        QCOMPARE(browse()->kLoadController(), 2);
+        QCOMPARE(browse()->kLoadController(), VelLoadMode::Search);
     }
     void waitForCategories()
     {
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(browse()->searchURL(), f.service.baseUrl().toString() + "/recipes.php?searchType=search&keys=&appId=4"
                                             "&siteId=46&auth-token=" + f.service.setting(SettingKey::AccessToken)
                                             + "&filters=uid:7%20tid:12");
-        QCOMPARE(browse()->kLoadController(), 2);
+        QCOMPARE(browse()->kLoadController(), VelLoadMode::Search);
         QCOMPARE(resultTitles().size(), 20); // the Italian row of the demo catalogue
         QCOMPARE(headerChips(0), QStringList({"Anna Berg Kitchen", "Italian"}));
         QVERIFY(alerts.shown.isEmpty());
@@ -258,6 +258,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!browse()->presentedViewController(), 10000);
         QCOMPARE(searches().last(), expectedSearch("soup", "tid:31"));
         QCOMPARE(headerChips(0), QStringList({"Vegetarian", "soup"}));
+    }
+
+    void unusualKeywordsGoAsOneValue_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("plus signs") << "c++ cake" << true;
+        QTest::newRow("control characters") << QString("soup\t\x01\x7f") << true;
+        QTest::newRow("10,000 characters") << QString(10000, 'a') << false;
+        QTest::newRow("10,000 characters beyond ASCII") << QString(10000, QChar(0x00FC)) << false;
+    }
+
+    void unusualKeywordsGoAsOneValue()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(bool, found);
+        openSearch();
+        waitForCategories();
+        const auto before = searches().size();
+        search()->searchTextInputField()->setText(keyword);
+        QTest::mouseClick(search()->searchButton(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_COMPARE_WITH_TIMEOUT(searches().size(), before + 1, 10000);
+        const QUrlQuery sent(QUrl(searches().last()).query());
+        QCOMPARE(sent.queryItemValue("keys", QUrl::FullyDecoded), keyword);
+        QCOMPARE(sent.queryItems().size(), 5);
+        if (found)
+            QTRY_VERIFY_WITH_TIMEOUT(!browse()->presentedViewController(), 10000);
+        else
+            QTRY_COMPARE(alertMessages(), QStringList{"There are no videos for the search made."});
     }
 
     void emptyAnswerKeepsTheScreenAndItsFilters()
@@ -298,11 +327,20 @@ private slots:
         QVERIFY(search()->topBarView()->isUserInteractionEnabled());
     }
 
+    void failedCategoriesAlertButKeywordsStillWork_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::newRow("status 500") << false;
+        QTest::newRow("connection dropped") << true;
+    }
+
     void failedCategoriesAlertButKeywordsStillWork()
     {
+        QFETCH(bool, drop);
         DemoService::Fault fault;
         fault.path = "/categoryMapper.php";
-        fault.status = 500;
+        fault.status = drop ? 0 : 500;
+        fault.drop = drop;
         QVERIFY(f.service.setFault(fault));
         openSearch();
         QTRY_COMPARE(alertMessages(), QStringList{"There are no categories for search."});
@@ -365,7 +403,7 @@ private slots:
         openSearch();
         waitForCategories();
         closeSearch();
-        QCOMPARE(browse()->kLoadController(), 1);
+        QCOMPARE(browse()->kLoadController(), VelLoadMode::Channels);
         QTRY_VERIFY_WITH_TIMEOUT(!browse()->itemsForChannel().isEmpty()
                                      && browse()->itemsForChannel().first().channelItem,
                                  10000);
