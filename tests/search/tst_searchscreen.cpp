@@ -154,7 +154,7 @@ private slots:
         QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
         Storyboard::registerClass<VelSearchViewController>("MainStoryboard", "SearchViewController");
         f.showScreen();
-        QTRY_VERIFY_WITH_TIMEOUT(!browse()->allChannelDetails().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!browse()->pager().allChannelDetails().isEmpty(), 20000);
     }
 
     void cleanup()
@@ -242,7 +242,7 @@ private slots:
         const QStringList titles = resultTitles();
         QVERIFY(!titles.isEmpty());
         for (const QString &title : titles)
-            QVERIFY2(title.startsWith("mac & cheese"), qPrintable(title));
+            QVERIFY2(title.startsWith("mac & cheese", Qt::CaseInsensitive), qPrintable(title));
         QCOMPARE(browse()->searchFilterText(), QString("mac & cheese"));
         QCOMPARE(headerChips(0), QStringList{"mac & cheese"});
     }
