@@ -5,6 +5,7 @@
 #include "browse/VelBrowseViewController.h"
 #include "platform/ui/Storyboard.h"
 #include "player/VelVideoViewController.h"
+#include "search/VelSearchViewController.h"
 
 void registerScreens()
 {
@@ -18,4 +19,5 @@ void registerScreens()
     Storyboard::registerClass<VelBrowseViewController>("MainStoryboard", "VelBrowseViewController");
     Storyboard::registerClass<VelYuMeAdViewController>("MainStoryboard", "YuMeAdViewController");
     Storyboard::registerClass<VelYuMeAdViewController>("main_iPhone", "YuMeAdViewController");
+    Storyboard::registerClass<VelSearchViewController>("MainStoryboard", "SearchViewController");
 }

@@ -268,9 +268,16 @@ void VelBrowseViewController::favoriteRequestCompleted(const RecipeTeaserList &f
 
 void VelBrowseViewController::searchRequestCompleted(const RecipeTeaserList &results)
 {
+    qCInfo(lcBrowse).noquote() << "searchRequestCompleted" << results.size() << Log::redact(m_searchURL);
     DelayedCall::cancelPreviousPerformRequests(this);
     m_pager.clearDownloads();
     divideRecipesIntoSections(results);
+}
+
+void VelBrowseViewController::scrollSearchResultsToTop()
+{
+    if (table())
+        table()->scrollToTop(false);
 }
 
 void VelBrowseViewController::divideRecipesIntoSections(const RecipeTeaserList &added)

@@ -15,6 +15,7 @@
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/ui/TableView.h"
 #include "search/VelFiltersViewDelegate.h"
+#include "search/VelSearchResultsScreen.h"
 #include "service/VelNetworkManagerDelegate.h"
 
 class Label;
@@ -36,7 +37,8 @@ class VelBrowseViewController : public VelBaseController,
                                 public TableViewDataSource,
                                 public TableViewDelegate,
                                 public AlertViewDelegate,
-                                public VelFiltersViewDelegate {
+                                public VelFiltersViewDelegate,
+                                public VelSearchResultsScreen {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 180;
@@ -56,9 +58,11 @@ public:
     void setAllSearchDetails(const RecipeGroupList &groups) { m_allSearchDetails = groups; }
     int totalSearchRecipesCount() const { return m_totalSearchRecipesCount; }
     QString searchURL() const { return m_searchURL; }
-    void setSearchURL(const QString &url) { m_searchURL = url; }
+    void setSearchURL(const QString &url) override { m_searchURL = url; }
     QString searchFilterText() const { return m_searchFilterText; }
-    void setSearchFilterText(const QString &text) { m_searchFilterText = text; }
+    void setSearchFilterText(const QString &text) override { m_searchFilterText = text; }
+    void clearSearchResults() override { m_allSearchDetails.clear(); }
+    void scrollSearchResultsToTop() override;
     bool isFavoriteButtonTapped() const { return m_isFavoriteButtonTapped; }
     void setIsFavoriteButtonTapped(bool tapped) { m_isFavoriteButtonTapped = tapped; }
     ViewControllerPtr playVideoVC() const { return m_videoLauncher.playVideoVC(); }
@@ -69,7 +73,7 @@ public:
     void updateDetailsOnView() override;
     bool loadDataWithSearchSelection() override;
     void loadDataWithFavoritesSelection() override;
-    void searchRequestCompleted(const RecipeTeaserList &results);
+    void searchRequestCompleted(const RecipeTeaserList &results) override;
     void favoriteRequestCompleted(const RecipeTeaserList &favorites) override;
     void divideRecipesIntoSections(const RecipeTeaserList &added);
     QStringList fetchCategoryNames() const;

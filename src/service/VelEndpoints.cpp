@@ -185,9 +185,23 @@ VelRequest VelEndpoints::launchMessage(VelRequestType type) const
                    + QStringLiteral("&appName=%1&bundleId=%2").arg(q(s.bundleName), q(s.bundleIdentifier)));
 }
 
+QString VelEndpoints::searchAddress(const QString &keyword, const QString &filters) const
+{
+    // One pass: an encoded keyword may hold "%2B" and the like, which a later arg() would fill.
+    QString address = s.recordHost
+                      + QStringLiteral("/recipes.php?searchType=search&keys=%1&appId=%2&siteId=%3&auth-token=%4")
+                            .arg(q(keyword), QString::number(kAppId), QString::number(kSiteId), s.accessToken);
+    // The tokens' colons stay readable; their blanks, and anything else, are encoded.
+    if (!filters.isEmpty())
+        address += QStringLiteral("&filters=") + QString::fromLatin1(QUrl::toPercentEncoding(filters.trimmed(), ":"));
+    return address.trimmed();
+}
+
 VelRequest VelEndpoints::search(const QString &url) const
 {
-    return get(Search, UrlEncoder::encode(url));
+    // The address comes with its values encoded (searchAddress): only what is still raw in it,
+    // such as a blank, is encoded here, and never an escape a second time.
+    return get(Search, QUrl(url.trimmed(), QUrl::TolerantMode).toString(QUrl::FullyEncoded));
 }
 
 // ---- content API ---------------------------------------------------------------------------

@@ -58,6 +58,9 @@ public:
     VelRequest credentialLogin(const QString &formText) const;
     VelRequest socialLogin(const QString &formText) const;
     VelRequest launchMessage(VelRequestType type) const;
+    // The search address: the keyword and the filter string each go in as one query value, the
+    // filter string without its surrounding blanks.
+    QString searchAddress(const QString &keyword, const QString &filters) const;
     VelRequest search(const QString &url) const;
     // Content API
     VelRequest recipeTeasers(const QString &query, int startIndex) const;

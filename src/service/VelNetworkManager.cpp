@@ -174,10 +174,15 @@ void VelNetworkManager::connectionDidFailWithError(UrlConnection *, const QStrin
         {int(SurpriseTeasers), VelNotification::SurpriseTeasersFailed},
         {int(InitialLaunchAlert), VelNotification::InitialAlertUrlFailed},
     };
-    if (mReqType == ChannelCategories)
+    if (mReqType == ChannelCategories) {
         showAlert(QStringLiteral("Brantell"), QStringLiteral("Unable to connect Server!"), nullptr,
                   QStringLiteral("OK"));
-    else if (const char *name = failures.value(int(mReqType), nullptr))
+    } else if (mReqType == SearchCategory) {
+        // No notification tells of this one, and the search screen waits for it behind its
+        // progress overlay with its close button off.
+        if (VelNetworkManagerDelegate *d = delegate())
+            d->didFailWithMessage(error, mReqType);
+    } else if (const char *name = failures.value(int(mReqType), nullptr))
         post(name);
     finish();
 }

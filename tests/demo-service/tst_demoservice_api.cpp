@@ -333,6 +333,7 @@ void TestDemoServiceApi::search_data()
     QTest::addColumn<int>("maximum");
     QTest::newRow("two words") << "keys=chicken%20soup" << "chicken soup" << 1 << 30;
     QTest::newRow("beyond ASCII") << "keys=cr%C3%A8me" << QString::fromUtf8("crème") << 2 << 30;
+    QTest::newRow("signs between words only separate") << "keys=mac%20%26%20cheese" << "mac & cheese" << 1 << 30;
     QTest::newRow("capped at the search limit") << "keys=a" << "a" << 30 << 30;
     QTest::newRow("producer and term") << "keys=&filters=uid:164246%20tid:13" << "" << 19 << 19;
     QTest::newRow("word and producer") << "keys=strudel&filters=uid:164246" << "strudel" << 1 << 30;

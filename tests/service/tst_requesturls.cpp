@@ -81,6 +81,8 @@ private slots:
                + "&platform=ios&deviceType=phone&platformVersion=12.1&appVersion=7&appName=Brantell&bundleId=org.brantell.Brantell" << QByteArray();
         row("2 search") << true << Call([](auto *m) { m->requestToSearch("http://127.0.0.1:1/recipes.php?searchType=search&keys=chicken soup&appId=4&siteId=46&auth-token=1234567"); }) << 2
             << QByteArray("GET") << rec + "/recipes.php?searchType=search&keys=chicken%20soup&appId=4&siteId=46&auth-token=1234567" << QByteArray();
+        row("2 search, values encoded once") << true << Call([](auto *m) { m->requestToSearch("http://127.0.0.1:1/recipes.php?searchType=search&keys=mac%20%26%20c%2B%2B%20%2520&appId=4&siteId=46&auth-token=1234567&filters=uid:7%20tid:12"); }) << 2
+            << QByteArray("GET") << rec + "/recipes.php?searchType=search&keys=mac%20%26%20c%2B%2B%20%2520&appId=4&siteId=46&auth-token=1234567&filters=uid:7%20tid:12" << QByteArray();
         row("0 teasers") << true << Call([](auto *m) { m->requestForRecipeTeasers("cake", 2); }) << 0
             << QByteArray("GET") << con + "/4.0/search?query=cake&max-results=20&start-index=2&type=recipe&auth-token=1234567&filters=uid:164246&site-id=46" << QByteArray();
         row("7 like remove") << true << Call([](auto *m) { m->requestForRecipeLikeRemove("55"); }) << 7

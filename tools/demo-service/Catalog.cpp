@@ -257,7 +257,9 @@ std::vector<const CatalogTeaser *> Catalog::search(const QString &keys, const QS
                                                    int limit) const
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const QStringList words = keys.split(blanks, Qt::SkipEmptyParts);
+    // Words are runs of letters and digits: "mac & cheese" looks for "mac" and "cheese".
+    static const QRegularExpression nonWord(QStringLiteral("[^\\p{L}\\p{N}]+"));
+    const QStringList words = keys.split(nonWord, Qt::SkipEmptyParts);
     QStringList producers;
     QStringList terms;
     for (const QString &token : filters.split(blanks, Qt::SkipEmptyParts)) {
