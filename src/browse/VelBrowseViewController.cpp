@@ -8,6 +8,7 @@
 #include "app/VelUserDefaultsKeys.h"
 #include "browse/VelBrowseView.h"
 #include "browse/VelCustomChannelCell.h"
+#include "cast/VelCastSessionController.h"
 #include "model/RecipeTeaser.h"
 #include "model/RecipeTeaserParser.h"
 #include "model/VelFilterItem.h"
@@ -16,7 +17,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/ImageNamed.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -48,6 +51,7 @@ VelBrowseViewController::VelBrowseViewController() = default;
 
 VelBrowseViewController::~VelBrowseViewController()
 {
+    m_castSession.reset();
     if (m_pendingOperations)
         m_pendingOperations->downloadOperationsQueue()->cancelAllOperations();
 }
@@ -85,6 +89,8 @@ void VelBrowseViewController::viewDidLoad()
     tableView->setSectionHeaderHeight(kHeaderHeight);
     tableView->setDataSource(this);
     tableView->setDelegate(this);
+
+    prepareCasting();
 
     m_kLoadController = 1;
     m_isFavoriteButtonTapped = false;
@@ -738,4 +744,51 @@ void VelBrowseViewController::scrollViewDidEndDecelerating(ScrollView *)
 {
     if (m_kLoadController == 1)
         resumeAllOperations();
+}
+
+// ---- Casting -------------------------------------------------------------------------------
+
+void VelBrowseViewController::prepareCasting()
+{
+    // The top bar's button takes the size of its picture, centred where it was.
+    if (Button *button = castButton()) {
+        const QSizeF size = ImageNamed::image(QStringLiteral("icon-cast-identified.png")).size();
+        const QPointF centre = button->frame().center();
+        button->setFrame(QRectF(button->frame().x(), centre.y() - size.height() / 2, size.width(), size.height()));
+    }
+    m_castSession = std::make_unique<VelCastSessionController>(this);
+    m_castSession->prepare();
+}
+
+Button *VelBrowseViewController::castButton()
+{
+    VelTopBarController *bar = topBarController();
+    return bar && bar->topBarView() ? bar->topBarView()->castButton() : nullptr;
+}
+
+bool VelBrowseViewController::isCastConnected() const
+{
+    return m_castSession && m_castSession->isCastConnected();
+}
+
+bool VelBrowseViewController::isPlayingMedia() const
+{
+    return m_castSession && m_castSession->isPlayingMedia();
+}
+
+void VelBrowseViewController::startCastDeviceDiscoverTimer()
+{
+    if (m_castSession)
+        m_castSession->startCastDeviceDiscoverTimer();
+}
+
+SFCastSessionController *VelBrowseViewController::castSessionController() const
+{
+    return m_castSession.get();
+}
+
+void VelBrowseViewController::castedVideoDidFinish()
+{
+    if (m_playVideoVC)
+        QMetaObject::invokeMethod(m_playVideoVC.get(), "nextVideoStream");
 }

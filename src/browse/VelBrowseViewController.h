@@ -6,6 +6,7 @@
 #include "browse/VelBrowseSection.h"
 #include "browse/VelBrowseSelectionTarget.h"
 #include "browse/VelCustomChannelCellDelegate.h"
+#include "cast/VelCastSessionHost.h"
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/ui/TableView.h"
 #include "search/VelFiltersViewDelegate.h"
@@ -15,6 +16,7 @@
 #include <memory>
 
 class Label;
+class VelCastSessionController;
 class VelBrowseView;
 class VelQueueOperations;
 
@@ -22,10 +24,11 @@ class VelQueueOperations;
 // selected channel's subcategories, each a sideways row that grows a page of twenty teasers at
 // a time. The same table shows search results and favorites in groups of four. Subcategory
 // lists and pages are fetched one at a time on a serial download queue. As the application's
-// root screen it answers the cast questions (no receiver until casting exists).
+// root screen it carries the cast session, whose button sits in the top bar.
 class VelBrowseViewController : public VelBaseController,
                                 public VelMainScreen,
                                 public VelRootScreen,
+                                public VelCastSessionHost,
                                 public VelCustomChannelCellDelegate,
                                 public VelBrowseSelectionTarget,
                                 public VelNetworkManagerDelegate,
@@ -99,6 +102,16 @@ public:
     View *mainScreenView() override { return view(); }
     VelTopBarController *topBarController() const override { return VelBaseController::topBarController(); }
 
+    // Casting.
+    bool isCastConnected() const override;
+    bool isPlayingMedia() const override;
+    void startCastDeviceDiscoverTimer() override;
+    SFCastSessionController *castSessionController() const override;
+    VelCastSessionController *castSession() const { return m_castSession.get(); }
+    Button *castButton() override;
+    View *castSheetParentView() override { return view(); }
+    void castedVideoDidFinish() override;
+
     // VelNetworkManagerDelegate
     void didRecieveDataSuccessfully(const QVariant &data, int requestType) override;
     void didFailWithMessage(const QString &message, int requestType) override;
@@ -124,6 +137,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void prepareCasting();
     void showProgress();
     void hideProgress();
     void emptySectionsAndReload();
@@ -157,4 +171,5 @@ private:
     ViewControllerPtr m_playVideoVC;
     std::unique_ptr<VelQueueOperations> m_pendingOperations;
     VelBrowseView *m_browseView = nullptr;
+    std::unique_ptr<VelCastSessionController> m_castSession;
 };

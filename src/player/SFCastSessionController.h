@@ -4,9 +4,8 @@
 
 class RecipeTeaser;
 
-// What the player and the video screen ask of the root screen's cast session. A root screen
-// without one (no casting in this build) is never connected, so every command goes to the
-// local player.
+// What the player and the video screen ask of the root screen's cast session. Without a
+// connected session every command goes to the local player.
 class SFCastSessionController {
 public:
     enum PlayerState { Idle = 1, Playing = 2, Paused = 3, Buffering = 4 };

@@ -6,6 +6,7 @@
 #include "player/SFToolbar.h"
 
 #include "app/VelAppDelegate.h"
+#include "app/VelRootScreen.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ActivityIndicator.h"
@@ -35,7 +36,7 @@ SFCastSessionController *phoneCastController()
     VelAppDelegate *app = VelAppDelegate::sharedAppDelegate();
     if (!app)
         return nullptr;
-    return dynamic_cast<SFCastSessionController *>(app->fetchRootViewController().get());
+    return VelRootScreen::castSessionOf(app->fetchRootViewController().get());
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "ads/YuMeInterface.h"
 #include "app/VelAppDelegate.h"
 #include "app/VelAppGlobals.h"
+#include "app/VelRootScreen.h"
 #include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"
 #include "model/RecipeTeaser.h"
@@ -53,7 +54,7 @@ void VelVideoViewController::viewDidAppear(bool)
 
 SFCastSessionController *VelVideoViewController::castController() const
 {
-    return dynamic_cast<SFCastSessionController *>(m_browserViewController.data());
+    return VelRootScreen::castSessionOf(m_browserViewController.data());
 }
 
 bool VelVideoViewController::isCastConnected() const

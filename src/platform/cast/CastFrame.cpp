@@ -2,6 +2,8 @@
 
 #include "CastMessage.pb.h"
 
+#include <google/protobuf/stubs/logging.h>
+
 #include <QJsonDocument>
 #include <QtEndian>
 
@@ -48,6 +50,10 @@ CastFrameReader::Status CastFrameReader::next(CastEnvelope &message)
     if (quint64(m_buffer.size()) < 4 + quint64(length))
         return Status::NeedMore;
 
+    // A frame that does not parse is reported once by the caller; protobuf would add its own
+    // line to standard error for each.
+    static const bool quiet = (google::protobuf::SetLogHandler(nullptr), true);
+    Q_UNUSED(quiet)
     brantell::cast::CastMessage proto;
     const bool parsed = proto.ParseFromArray(m_buffer.constData() + 4, int(length));
     m_buffer.remove(0, 4 + qsizetype(length));
