@@ -90,7 +90,8 @@ bool VelCastSessionController::hasMediaStatus() const
 bool VelCastSessionController::isPlayingMedia() const
 {
     return isCastConnected() && hasMediaStatus()
-           && (m_playerState == Playing || m_playerState == Paused || m_playerState == Buffering);
+           && (m_playerState == MediaStatus::Playing || m_playerState == MediaStatus::Paused
+               || m_playerState == MediaStatus::Buffering);
 }
 
 QString VelCastSessionController::getDeviceName() const

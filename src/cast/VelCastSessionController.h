@@ -7,7 +7,7 @@
 #include "platform/cast/DeviceScanner.h"
 #include "platform/cast/MediaControlChannel.h"
 #include "platform/ui/ActionSheet.h"
-#include "player/SFCastSessionController.h"
+#include "browse/SFCastSessionController.h"
 
 #include <QObject>
 #include <QPointer>
@@ -44,7 +44,7 @@ public:
     void updateStatsFromDevice() override;
     double streamPosition() const override { return m_streamPosition; }
     double streamDuration() const override { return m_streamDuration; }
-    int playerState() const override { return m_playerState; }
+    SFCastPlayerState playerState() const override { return SFCastPlayerState(m_playerState); }
     QString getDeviceName() const override;
 
     bool isPlayingMedia() const;

@@ -80,7 +80,7 @@ class TestCastSession : public QObject {
     void castAndPlay(const RecipeTeaser &t = teaser())
     {
         controller->castVideo(t);
-        QTRY_COMPARE(controller->playerState(), int(MediaStatus::Playing));
+        QTRY_COMPARE(int(controller->playerState()), int(MediaStatus::Playing));
         QVERIFY(controller->isPlayingMedia());
     }
 
@@ -185,15 +185,15 @@ private slots:
         const qint64 session = controller->mediaControlChannel()->mediaStatus()->mediaSessionId;
 
         controller->pauseCasting();
-        QTRY_COMPARE(controller->playerState(), int(MediaStatus::Paused));
+        QTRY_COMPARE(int(controller->playerState()), int(MediaStatus::Paused));
         QVERIFY(controller->isPlayingMedia());
         controller->playCasting();
-        QTRY_COMPARE(controller->playerState(), int(MediaStatus::Playing));
+        QTRY_COMPARE(int(controller->playerState()), int(MediaStatus::Playing));
         controller->setPlaybackPercent(120);
         QTRY_COMPARE(fixture.messages(CastNamespace::Media, QStringLiteral("SEEK")).size(), 1);
         QTRY_VERIFY(controller->streamPosition() >= 120);
         controller->stopCasting();
-        QTRY_COMPARE(controller->playerState(), int(MediaStatus::Idle));
+        QTRY_COMPARE(int(controller->playerState()), int(MediaStatus::Idle));
         QCOMPARE(controller->idleReason(), int(MediaStatus::Cancelled));
         QVERIFY(!controller->isPlayingMedia());
         QVERIFY(controller->isCastConnected()); // stopping leaves the session connected
@@ -223,7 +223,7 @@ private slots:
         connectSession();
         controller->castVideo(teaser());
         controller->setPlaybackPercent(target); // duration not known yet: nothing is sent
-        QTRY_COMPARE(controller->playerState(), int(MediaStatus::Playing));
+        QTRY_COMPARE(int(controller->playerState()), int(MediaStatus::Playing));
         controller->setPlaybackPercent(target);
         QTRY_COMPARE(fixture.messages(CastNamespace::Media, QStringLiteral("SEEK")).size(), 1);
         QCOMPARE(fixture.messages(CastNamespace::Media, QStringLiteral("SEEK")).at(0).payload.value("currentTime").toDouble(), sent);
@@ -270,7 +270,7 @@ private slots:
             QTRY_COMPARE(receiverConnects(), 2); // dropped, then reconnected
         QTRY_VERIFY(controller->isCastConnected() && !controller->deviceManager()->isReconnecting());
         controller->pauseCasting();
-        QTRY_COMPARE(controller->playerState(), int(MediaStatus::Paused));
+        QTRY_COMPARE(int(controller->playerState()), int(MediaStatus::Paused));
         QCOMPARE(receiverConnects(), drops ? 2 : 1);
         QCOMPARE(host->finished, 0);
         QCOMPARE(closeNotifications, 0);
@@ -320,7 +320,7 @@ private slots:
         fixture.receiver->setHeartbeatMuted(false);
         QTRY_VERIFY(controller->isCastConnected() && !controller->deviceManager()->isReconnecting());
         controller->pauseCasting();
-        QTRY_COMPARE(controller->playerState(), int(MediaStatus::Paused));
+        QTRY_COMPARE(int(controller->playerState()), int(MediaStatus::Paused));
         QCOMPARE(closeNotifications, 0);
     }
 
