@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds, starts the local demo service and runs the application against it.
 #   scripts/run.sh [--form tablet|phone]
+#   CAST_RECEIVER=1 scripts/run.sh   also starts the cast receiver emulator and lists it
 # Closing the window (or Ctrl-C, or SIGTERM to this script) quits the application and stops the
 # demo service; nothing is left running.
 set -euo pipefail
@@ -13,6 +14,7 @@ cleanup() {
   # Either may be gone already (a signal to the whole process group).
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
   [ -n "${svc:-}" ] && kill "$svc" 2>/dev/null || true
+  [ -n "${rcv:-}" ] && kill "$rcv" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$state"
 }
@@ -25,6 +27,17 @@ trap 'exit 143' TERM
 svc=$!
 for _ in $(seq 100); do grep -q '^listening on ' "$state/service.out" && break; sleep 0.1; done
 grep '^listening on ' "$state/service.out" || { cat "$state/service.out"; exit 1; }
+
+if [ "${CAST_RECEIVER:-0}" = 1 ]; then
+  "$build/tools/cast-receiver/cast-receiver" --port 0 --no-avahi > "$state/receiver.out" 2>&1 &
+  rcv=$!
+  for _ in $(seq 100); do grep -q '^listening on ' "$state/receiver.out" && break; sleep 0.1; done
+  receiver="$(sed -n 's/^listening on //p' "$state/receiver.out")"
+  [ -n "$receiver" ] || { cat "$state/receiver.out"; exit 1; }
+  echo "cast receiver emulator on $receiver (its output: $state/receiver.out)"
+  # The demo service's settings name the receiver application id; add the listed receiver.
+  sed -i "/^\[cast\]/a receivers=$receiver" "$state/brantell.ini"
+fi
 
 if [ -x "$build/src/brantell" ]; then
   # In the background, so a signal to this script reaches the traps at once; the EXIT trap

@@ -12,6 +12,7 @@ packages=(
   libmpv-dev mpv ffmpeg
   libuchardet-dev libxml2-dev
   libprotobuf-dev protobuf-compiler
+  openssl avahi-daemon iproute2 util-linux dbus
   fonts-lato
   xvfb xauth x11-utils imagemagick openssl
   clang libclang-rt-14-dev hyperfine time ccache
@@ -27,7 +28,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update
+  # avahi-daemon is installed for the discovery test, which runs a private one inside a network
+  # namespace; the package must not start the system's daemon on this machine's interfaces.
+  blocker=""
+  if [ ! -e /usr/sbin/policy-rc.d ]; then
+    blocker=/usr/sbin/policy-rc.d
+    printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$blocker" >/dev/null
+    $SUDO chmod +x "$blocker"
+  fi
   $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  if [ -n "$blocker" ]; then $SUDO rm -f "$blocker"; fi
 fi
 
 "$here/scripts/fetch-assets.sh"

@@ -9,10 +9,13 @@
 #include "browse/VelBrowseSectionHeader.h"
 #include "browse/VelBrowseView.h"
 #include "browse/VelCustomChannelCell.h"
+#include "cast/VelCastSessionController.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/DelayedCall.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageNamed.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -33,7 +36,10 @@ constexpr qreal kScreenHeight = 768;
 
 VelBrowseViewController::VelBrowseViewController() = default;
 
-VelBrowseViewController::~VelBrowseViewController() = default;
+VelBrowseViewController::~VelBrowseViewController()
+{
+    m_castSession.reset(); // before the screen it hosts on
+}
 
 TableView *VelBrowseViewController::table() const
 {
@@ -61,6 +67,8 @@ void VelBrowseViewController::viewDidLoad()
     tableView->setSectionHeaderHeight(kHeaderHeight);
     tableView->setDataSource(this);
     tableView->setDelegate(this);
+
+    prepareCasting();
 
     m_pager.setLoadMode(VelLoadMode::Channels);
     m_isFavoriteButtonTapped = false;
@@ -420,4 +428,51 @@ void VelBrowseViewController::scrollViewDidEndDecelerating(ScrollView *)
 {
     if (m_pager.loadMode() == VelLoadMode::Channels)
         m_pager.resumeAllOperations();
+}
+
+// ---- Casting -------------------------------------------------------------------------------
+
+void VelBrowseViewController::prepareCasting()
+{
+    // The top bar's button takes the size of its picture, centred where it was.
+    if (Button *button = castButton()) {
+        const QSizeF size = ImageNamed::image(QStringLiteral("icon-cast-identified.png")).size();
+        const QPointF centre = button->frame().center();
+        button->setFrame(QRectF(button->frame().x(), centre.y() - size.height() / 2, size.width(), size.height()));
+    }
+    m_castSession = std::make_unique<VelCastSessionController>(this);
+    m_castSession->prepare();
+}
+
+Button *VelBrowseViewController::castButton()
+{
+    VelTopBarController *bar = topBarController();
+    return bar && bar->topBarView() ? bar->topBarView()->castButton() : nullptr;
+}
+
+bool VelBrowseViewController::isCastConnected() const
+{
+    return m_castSession && m_castSession->isCastConnected();
+}
+
+bool VelBrowseViewController::isPlayingMedia() const
+{
+    return m_castSession && m_castSession->isPlayingMedia();
+}
+
+void VelBrowseViewController::startCastDeviceDiscoverTimer()
+{
+    if (m_castSession)
+        m_castSession->startCastDeviceDiscoverTimer();
+}
+
+SFCastSessionController *VelBrowseViewController::castSessionController()
+{
+    return m_castSession.get();
+}
+
+void VelBrowseViewController::castedVideoDidFinish()
+{
+    if (const ViewControllerPtr video = playVideoVC())
+        QMetaObject::invokeMethod(video.get(), "nextVideoStream");
 }

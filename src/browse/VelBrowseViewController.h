@@ -12,6 +12,7 @@
 #include "browse/VelCustomChannelCellDelegate.h"
 #include "browse/VelPlaybackServices.h"
 #include "browse/VelVideoLauncher.h"
+#include "cast/VelCastSessionHost.h"
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/ui/TableView.h"
 #include "search/VelFiltersViewDelegate.h"
@@ -19,15 +20,17 @@
 #include "service/VelNetworkManagerDelegate.h"
 
 class Label;
+class VelCastSessionController;
 class VelBrowseView;
 
 // The tablet's root screen: the channel tab strip above a table whose sections are the
 // selected channel's subcategories (kept and paged by its VelChannelPager), each a sideways row
 // of teasers. The same table shows search results and favorites in groups of four. As the
-// application's root screen it answers the cast questions (no receiver until casting exists).
+// application's root screen it carries the cast session, whose button sits in the top bar.
 class VelBrowseViewController : public VelBaseController,
                                 public VelMainScreen,
                                 public VelRootScreen,
+                                public VelCastSessionHost,
                                 public VelCustomChannelCellDelegate,
                                 public VelBrowseSelectionTarget,
                                 public VelNetworkManagerDelegate,
@@ -90,6 +93,16 @@ public:
     View *mainScreenView() override { return view(); }
     VelTopBarController *topBarController() const override { return VelBaseController::topBarController(); }
 
+    // Casting.
+    bool isCastConnected() const override;
+    bool isPlayingMedia() const override;
+    void startCastDeviceDiscoverTimer() override;
+    SFCastSessionController *castSessionController() override;
+    VelCastSessionController *castSession() const { return m_castSession.get(); }
+    Button *castButton() override;
+    View *castSheetParentView() override { return view(); }
+    void castedVideoDidFinish() override;
+
     // VelNetworkManagerDelegate
     void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
     void didFailWithMessage(const QString &message, VelRequestType requestType) override;
@@ -124,6 +137,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void prepareCasting();
     void showProgress();
     void hideProgress();
     void showSearchScreen();
@@ -142,4 +156,5 @@ private:
     bool m_isFavoriteButtonTapped = false;
     VelVideoLauncher m_videoLauncher{this, this};
     VelBrowseView *m_browseView = nullptr;
+    std::unique_ptr<VelCastSessionController> m_castSession;
 };

@@ -505,8 +505,12 @@ void SFPlayerViewController::updateInterfaceFromCast()
     if (!cast || !m_playControls)
         return;
     cast->updateStatsFromDevice();
-    if (cast->streamPosition() == 0)
-        m_playControls->syncToDuration(cast->streamDuration());
+    // A receiver's position is extrapolated while it plays and is seldom exactly 0, so a
+    // duration that changed (a new video on the receiver) is passed on as well.
+    if (cast->streamPosition() == 0 || cast->streamDuration() != m_castDuration) {
+        m_castDuration = cast->streamDuration();
+        m_playControls->syncToDuration(m_castDuration);
+    }
     if (cast->streamDuration() > 0) {
         m_playControls->syncToCurrentPlaytime(cast->streamPosition());
         qCDebug(lcPlayer, isPhone() ? "%s categoryController.streamPosition = %f"

@@ -137,6 +137,7 @@ private:
     void volumeChanged(const Notification &notification);
 
     QPointer<Label> m_castConnectedStatus;
+    double m_castDuration = -1; // the receiver's duration last passed to the controls
     QPointer<SFSubtitleController> m_subtitleController;
     QPointer<MPSubMoviePlayerController> m_player;
     QPointer<SFPlaybackControlView> m_playControls;

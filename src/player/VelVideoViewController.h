@@ -51,7 +51,7 @@ public:
     void fetchDetailedRecipeInfo();
     Q_INVOKABLE void playListIconSelected();
     void updateVideoPlayerOverlayScreen();
-    void nextVideoStream() override;
+    Q_INVOKABLE void nextVideoStream() override;
     void closeTheVideoView();
     void removeMovieControllerFromHiearchy();
     void addTheOverlayForRecipe();

@@ -30,8 +30,12 @@ bool Settings::load(const QString &path)
         return false;
     }
     m_values.clear();
-    for (const QString &key : file.allKeys())
-        m_values.insert(key, file.value(key).toString());
+    for (const QString &key : file.allKeys()) {
+        // An unquoted comma makes QSettings read a list; keep it as the text it was.
+        const QVariant value = file.value(key);
+        m_values.insert(key, value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
+                                                                       : value.toString());
+    }
     m_path = path;
     return true;
 }

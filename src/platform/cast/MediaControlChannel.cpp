@@ -1,0 +1,109 @@
+#include "platform/cast/MediaControlChannel.h"
+
+#include "platform/cast/CastNamespace.h"
+#include "platform/foundation/Log.h"
+
+#include <QJsonArray>
+
+MediaControlChannel::MediaControlChannel(QObject *parent)
+    : CastChannel(QString::fromLatin1(CastNamespace::Media), parent)
+{
+}
+
+qint64 MediaControlChannel::loadMedia(const MediaInformation &media, bool autoplay, double playPosition)
+{
+    const qint64 requestId = sendMessage({{QStringLiteral("type"), QStringLiteral("LOAD")},
+                                          {QStringLiteral("media"), media.toJson()},
+                                          {QStringLiteral("autoplay"), autoplay},
+                                          {QStringLiteral("currentTime"), playPosition}});
+    if (requestId)
+        m_loadRequestId = requestId;
+    return requestId;
+}
+
+qint64 MediaControlChannel::sendSessionCommand(const char *type, QJsonObject payload)
+{
+    if (!m_status)
+        return 0;
+    payload.insert(QStringLiteral("type"), QLatin1String(type));
+    payload.insert(QStringLiteral("mediaSessionId"), m_status->mediaSessionId);
+    return sendMessage(payload);
+}
+
+qint64 MediaControlChannel::play() { return sendSessionCommand("PLAY"); }
+qint64 MediaControlChannel::pause() { return sendSessionCommand("PAUSE"); }
+qint64 MediaControlChannel::stop() { return sendSessionCommand("STOP"); }
+
+qint64 MediaControlChannel::seekToTimeInterval(double seconds)
+{
+    return sendSessionCommand("SEEK", {{QStringLiteral("currentTime"), qMax(0.0, seconds)}});
+}
+
+qint64 MediaControlChannel::requestStatus()
+{
+    return sendMessage({{QStringLiteral("type"), QStringLiteral("GET_STATUS")}});
+}
+
+void MediaControlChannel::didReceiveMessage(const CastEnvelope &message)
+{
+    const QString type = message.type();
+    const qint64 requestId = message.requestId();
+    if (type == QLatin1String("MEDIA_STATUS")) {
+        handleStatus(message.payload.value(QLatin1String("status")).toArray(), requestId);
+        return;
+    }
+    const bool loadAnswer = requestId != 0 && requestId == m_loadRequestId;
+    if (!loadAnswer)
+        return;
+    CastError error{CastError::MediaLoadFailed, type};
+    if (type == QLatin1String("LOAD_CANCELLED"))
+        error.code = CastError::Cancelled;
+    else if (type == QLatin1String("INVALID_REQUEST"))
+        error.code = CastError::InvalidRequest;
+    else if (type != QLatin1String("LOAD_FAILED"))
+        return;
+    m_loadRequestId = 0;
+    if (m_delegate)
+        m_delegate->mediaControlChannelDidFailToLoadMedia(this, error);
+}
+
+bool MediaControlChannel::acceptsSession(qint64 mediaSessionId, qint64 requestId) const
+{
+    if (requestId != 0 && requestId == m_loadRequestId)
+        return true; // the session our LOAD made
+    if (m_loadRequestId != 0)
+        return false; // until it is answered, statuses of the old session are stale
+    return !m_status || m_status->mediaSessionId == mediaSessionId;
+}
+
+void MediaControlChannel::handleStatus(const QJsonArray &entries, qint64 requestId)
+{
+    for (const QJsonValue &value : entries) {
+        std::optional<MediaStatus> status = MediaStatus::fromJson(value.toObject());
+        if (!status)
+            continue;
+        if (!acceptsSession(status->mediaSessionId, requestId)) {
+            qCDebug(lcCast) << "ignored the status of media session" << status->mediaSessionId;
+            continue;
+        }
+        const bool sameSession = m_status && m_status->mediaSessionId == status->mediaSessionId;
+        if (!status->mediaInformation && sameSession)
+            status->mediaInformation = m_status->mediaInformation;
+        const bool metadataChanged = status->mediaInformation
+                                     && !(sameSession && m_status->mediaInformation
+                                          && m_status->mediaInformation->metadata == status->mediaInformation->metadata);
+        m_status = status;
+        const bool loadCompleted = requestId != 0 && requestId == m_loadRequestId;
+        if (loadCompleted)
+            m_loadRequestId = 0;
+
+        QPointer<MediaControlChannel> alive(this);
+        if (loadCompleted && m_delegate)
+            m_delegate->mediaControlChannelDidCompleteLoad(this, m_status->mediaSessionId);
+        if (alive && m_delegate)
+            m_delegate->mediaControlChannelDidUpdateStatus(this);
+        if (alive && metadataChanged && m_delegate)
+            m_delegate->mediaControlChannelDidUpdateMetadata(this);
+        return;
+    }
+}
