@@ -6,6 +6,7 @@
 #include "app/VelScreenRegistry.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/ProcessLocale.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertViewPresenter.h"
 #include "platform/ui/Fonts.h"
@@ -53,6 +54,7 @@ Options parseOptions(const QApplication &app)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    ProcessLocale::useCNumbers();
     QApplication::setApplicationName(QStringLiteral("Brantell"));
     QApplication::setApplicationVersion(
         Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString());

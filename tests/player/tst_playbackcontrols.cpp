@@ -1,3 +1,4 @@
+#include "support/TestMain.h"
 #include "RecordingPlayer.h"
 
 #include "player/SFPlaybackControlView.h"
@@ -297,5 +298,5 @@ void TestPlaybackControls::hidingAndShowingFadesBarsAndArrows()
     QCOMPARE(m_controls->rightArrowButton()->alpha(), 1.0);
 }
 
-QTEST_MAIN(TestPlaybackControls)
+BRANTELL_TEST_MAIN(TestPlaybackControls)
 #include "tst_playbackcontrols.moc"

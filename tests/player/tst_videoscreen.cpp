@@ -1,3 +1,4 @@
+#include "support/TestMain.h"
 #include "support/DemoService.h"
 
 #include "player/MPSubMoviePlayerController.h"
@@ -288,5 +289,5 @@ void TestVideoScreen::emptyVideoAddressPresentsNothing()
     QVERIFY(!screen->presentedViewController());
 }
 
-QTEST_MAIN(TestVideoScreen)
+BRANTELL_TEST_MAIN(TestVideoScreen)
 #include "tst_videoscreen.moc"
