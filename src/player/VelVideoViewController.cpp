@@ -11,6 +11,7 @@
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"
+#include "model/JsonText.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/foundation/Log.h"
@@ -22,7 +23,14 @@
 
 namespace {
 const QRectF kOverlayFrame(0, 0, 1024, 722);
+
+// False for an empty address and for the text forms of a null or missing one.
+bool hasVideo(const RecipeTeaser &teaser)
+{
+    return !teaser.mVideoURL.isEmpty()
+           && !JsonText::isOneOf(teaser.mVideoURL, {JsonText::kNullText, JsonText::kMissingText});
 }
+} // namespace
 
 VelVideoViewController::VelVideoViewController() = default;
 
@@ -68,9 +76,8 @@ void VelVideoViewController::playVideo()
 {
     if (!VelNetworkManager::checkInternet() || !m_aReciepeTeaser)
         return;
-    if (m_aReciepeTeaser->mVideoURL.isEmpty()) {
-        showAlert(QStringLiteral("Brantell"), QStringLiteral("There is no video found to play."), nullptr,
-                  QStringLiteral("OK"));
+    if (!hasVideo(*m_aReciepeTeaser)) {
+        showNoVideoAlert();
         return;
     }
     m_moviePlayerController = ViewController::create<SFPlayerViewController>(
@@ -144,6 +151,12 @@ void VelVideoViewController::playListIconSelected()
     fetchDetailedRecipeInfo();
     if (!m_moviePlayerController)
         return;
+    if (!hasVideo(*m_aReciepeTeaser)) {
+        // Said as for the first video; the arrows, already set by the step, move on from here.
+        stopForTeaserWithoutVideo();
+        showNoVideoAlert();
+        return;
+    }
 
     if (isCastConnected()) {
         m_moviePlayerController->setIsNextVideoPlaying(true);
@@ -161,6 +174,25 @@ void VelVideoViewController::playListIconSelected()
         didDismissAdViewController(this);
     else
         updateVideoPlayerOverlayScreen();
+}
+
+void VelVideoViewController::showNoVideoAlert()
+{
+    showAlert(QStringLiteral("Brantell"), QStringLiteral("There is no video found to play."), nullptr,
+              QStringLiteral("OK"));
+}
+
+// The earlier local video stops rather than play on under the new teaser's title.
+void VelVideoViewController::stopForTeaserWithoutVideo()
+{
+    m_moviePlayerController->setAReciepeTeaser(m_aReciepeTeaser);
+    if (isCastConnected())
+        return;
+    if (MPSubMoviePlayerController *player = m_moviePlayerController->player()) {
+        m_moviePlayerController->setIsNextVideoPlaying(true);
+        player->pause();
+        player->stop();
+    }
 }
 
 void VelVideoViewController::didDismissAdViewController(QObject *adScreen)

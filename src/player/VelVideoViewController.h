@@ -70,6 +70,8 @@ protected:
 private:
     SFCastSessionController *castController() const;
     bool isCastConnected() const;
+    static void showNoVideoAlert();
+    void stopForTeaserWithoutVideo();
 
     bool m_didCloseVideo = false;
     QPointer<VelVideoOverlayView> m_mainVideoOverlay;
