@@ -95,14 +95,18 @@ void moveFocus(bool toUs)
     emit qGuiApp->applicationStateChanged(toUs ? Qt::ApplicationActive : Qt::ApplicationInactive);
 }
 
+// The window system answers a state change with its own report of it; that report is taken in
+// before the next step, as a viewer's next click would come after it.
 void minimize(VelAppDelegate &delegate)
 {
     delegate.window()->showMinimized();
+    QCoreApplication::processEvents();
 }
 
 void restore(VelAppDelegate &delegate)
 {
     delegate.window()->showNormal();
+    QCoreApplication::processEvents();
 }
 } // namespace
 
