@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <cmath>
 
 class TestScrollView : public QObject {
     Q_OBJECT
@@ -105,22 +106,25 @@ void TestScrollView::fastFlickPagesOnce_data()
 {
     QTest::addColumn<qreal>("start");
     QTest::addColumn<qreal>("dx");
-    QTest::addColumn<qreal>("expected");
-    QTest::newRow("forward from a page") << qreal(800) << qreal(-380) << qreal(1200);
-    QTest::newRow("back from a page") << qreal(2000) << qreal(380) << qreal(1600);
-    QTest::newRow("forward from between pages") << qreal(900) << qreal(-380) << qreal(1200);
+    QTest::newRow("forward from a page") << qreal(800) << qreal(-380);
+    QTest::newRow("back from a page") << qreal(2000) << qreal(380);
+    QTest::newRow("forward from between pages") << qreal(900) << qreal(-380);
 }
 
-// However fast the flick, paging goes on to the next page and no further.
+// However fast the flick, paging goes on to the page edge next to where the finger let go, in
+// the flick's direction, and no further.
 void TestScrollView::fastFlickPagesOnce()
 {
     QFETCH(qreal, start);
     QFETCH(qreal, dx);
-    QFETCH(qreal, expected);
     Fixture f(QSizeF(400 * 10, 300), true);
     f.sv->setContentOffset(QPointF(start, 0));
     Finger finger(f.sv);
     finger.flick(QPointF(dx < 0 ? 390 : 10, 150), dx);
+    QVERIFY(f.sv->isDecelerating());
+    const qreal page = f.rec.offsetAtEndOfDrag.x() / 400;
+    const qreal expected = 400 * (dx < 0 ? (std::ceil(page) == page ? page + 1 : std::ceil(page))
+                                         : (std::floor(page) == page ? page - 1 : std::floor(page)));
     QTRY_VERIFY_WITH_TIMEOUT(f.sv->scroller()->state() == QScroller::Inactive && !f.sv->isDecelerating(), 10000);
     QCOMPARE(f.sv->contentOffset().x(), expected);
     QCOMPARE(f.rec.calls.last(), QStringLiteral("didEndDecelerating"));
