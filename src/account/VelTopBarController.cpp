@@ -3,7 +3,7 @@
 #include "account/VelMainScreen.h"
 #include "account/VelTopBarView.h"
 #include "app/VelAppGlobals.h"
-#include "app/VelUserDefaultsKeys.h"
+#include "service/VelUserDefaultsKeys.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/CredentialStore.h"
 #include "platform/foundation/Log.h"
@@ -73,7 +73,7 @@ void VelTopBarController::navigateToHomeScreen(QObject *)
     if (NavigationController *nav = navigationController())
         nav->popToRootViewControllerAnimated(true);
     if (VelMainScreen *main = mainScreen()) {
-        main->setKLoadController(1);
+        main->setKLoadController(VelLoadMode::Channels);
         main->updateDetailsOnView();
     }
 }
@@ -85,7 +85,7 @@ void VelTopBarController::navigateToSearchScreen(QObject *)
     VelMainScreen *main = mainScreen();
     if (!main || !main->loadDataWithSearchSelection())
         return;
-    main->setKLoadController(2);
+    main->setKLoadController(VelLoadMode::Search);
     const Storyboard storyboard = Storyboard::storyboardWithName(kMainStoryboard);
     if (!Storyboard::isRegistered(kMainStoryboard, QStringLiteral("SearchViewController"))) {
         qCInfo(lcAccount) << "navigateToSearchScreen: no search screen registered";
@@ -107,7 +107,7 @@ void VelTopBarController::navigateToFavoriteScreen(QObject *)
     if (NavigationController *nav = navigationController())
         nav->popToRootViewControllerAnimated(true);
     if (VelMainScreen *main = mainScreen()) {
-        main->setKLoadController(3);
+        main->setKLoadController(VelLoadMode::Favorites);
         main->loadDataWithFavoritesSelection();
     }
 }
@@ -170,7 +170,7 @@ void VelTopBarController::logout()
     if (RecipeTeaserListPtr favorites = VelAppGlobals::sharedAppGlobals().mFavoritesArray())
         favorites->clear();
     if (VelMainScreen *main = mainScreen()) {
-        main->setKLoadController(1);
+        main->setKLoadController(VelLoadMode::Channels);
         main->updateDetailsOnView();
     }
 }
