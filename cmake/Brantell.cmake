@@ -33,3 +33,15 @@ function(brantell_add_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
   endif()
 endfunction()
+
+# brantell_add_locale_run(TEST LOCALE)
+# Registers TEST a second time, run under the C library locale LOCALE (LANG and LC_ALL), as
+# TEST_<locale without encoding>. The test refuses to run when that locale is not generated.
+function(brantell_add_locale_run test locale)
+  string(REGEX REPLACE "\\..*$" "" short ${locale})
+  get_test_property(${test} TIMEOUT timeout)
+  get_test_property(${test} ENVIRONMENT environment)
+  add_test(NAME ${test}_${short} COMMAND ${test})
+  set_tests_properties(${test}_${short} PROPERTIES TIMEOUT ${timeout}
+    ENVIRONMENT "${environment};LANG=${locale};LC_ALL=${locale};BRANTELL_TEST_LOCALE=${locale}")
+endfunction()

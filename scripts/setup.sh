@@ -14,7 +14,7 @@ packages=(
   libprotobuf-dev protobuf-compiler
   openssl avahi-daemon iproute2 util-linux dbus
   fonts-lato
-  xvfb xauth x11-utils imagemagick openssl
+  xvfb xauth x11-utils imagemagick locales
   clang libclang-rt-14-dev hyperfine time ccache
 )
 # The machine may bring its own Node.js; Debian's npm conflicts with it.
@@ -38,6 +38,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
   $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
   if [ -n "$blocker" ]; then $SUDO rm -f "$blocker"; fi
+fi
+
+# The player tests run a second time under a German locale (decimal comma).
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
 fi
 
 "$here/scripts/fetch-assets.sh"

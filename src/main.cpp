@@ -7,6 +7,7 @@
 #include "platform/adsdk/VastAdSdk.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/ProcessLocale.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/AlertViewPresenter.h"
@@ -61,6 +62,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // A picture from the service must not claim more memory than a large real one.
     QImageReader::setAllocationLimit(ImageLoader::kAllocationLimitMB);
+    ProcessLocale::useCNumbers();
     QApplication::setApplicationName(QStringLiteral("Brantell"));
     QApplication::setApplicationVersion(
         Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString());

@@ -17,11 +17,11 @@
 #include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowPresence.h"
 #include "service/VelNetworkManager.h"
 #include "service/VelRequestType.h"
 
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QTimer>
 
 namespace {
@@ -71,9 +71,8 @@ VelAppDelegate::VelAppDelegate(QObject *parent)
 
 VelAppDelegate::~VelAppDelegate()
 {
-    // Taking the window down may change the application state; that is no longer ours to hear.
-    if (QCoreApplication *app = QCoreApplication::instance())
-        disconnect(app, nullptr, this, nullptr);
+    // Taking the window down hides it; that is no longer ours to hear.
+    m_presence.reset();
     m_window.reset();
     UsageTracker::sharedTracker().stop();
     if (g_delegate == this)
@@ -106,11 +105,11 @@ bool VelAppDelegate::applicationDidFinishLaunchingWithOptions()
     startTracker();
     trackLaunchPage();
 
-    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::applicationStateChanged, this,
-                &VelAppDelegate::applicationStateChanged);
-    // Active right after the launch, whether or not a window manager hands the window focus.
-    QTimer::singleShot(0, this, [this] { applicationStateChanged(Qt::ApplicationActive); });
+    m_presence = std::make_unique<WindowPresence>(m_window.get());
+    connect(m_presence.get(), &WindowPresence::presenceChanged, this, &VelAppDelegate::windowPresenceChanged);
+    // Active right after the launch while the window is shown, whether or not a window manager
+    // hands it the focus.
+    QTimer::singleShot(0, this, [this] { windowPresenceChanged(m_presence && m_presence->isPresent()); });
     return true;
 }
 
@@ -170,13 +169,12 @@ void VelAppDelegate::trackLaunchPage()
 
 // ---- lifecycle ---------------------------------------------------------------------------------
 
-void VelAppDelegate::applicationStateChanged(Qt::ApplicationState state)
+void VelAppDelegate::windowPresenceChanged(bool present)
 {
-    const bool active = state == Qt::ApplicationActive;
-    if (active == m_active)
+    if (present == m_active)
         return;
-    m_active = active;
-    if (active)
+    m_active = present;
+    if (present)
         applicationDidBecomeActive();
     else
         applicationWillResignActive();

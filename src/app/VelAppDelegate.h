@@ -12,6 +12,7 @@
 struct Notification;
 class VelRootScreen;
 class Window;
+class WindowPresence;
 
 // The application delegate: owns start-up and the application's lifecycle. One per process;
 // other code reaches it through sharedAppDelegate(). It builds the one window of the form, asks
@@ -30,13 +31,13 @@ public:
     static QString storyboard(); // "MainStoryboard" on a tablet, "main_iPhone" on a phone
 
     // Starts everything in order and shows the window; the application then counts as active
-    // and follows Qt's application state from there on.
+    // and follows the window's presence from there on.
     bool applicationDidFinishLaunchingWithOptions();
     void applicationDidBecomeActive();
     void applicationWillResignActive();
-    // Qt's state mapped onto the two above: the window losing activation resigns, regaining it
-    // becomes active again.
-    void applicationStateChanged(Qt::ApplicationState state);
+    // The window's presence mapped onto the two above: minimizing or hiding the window resigns,
+    // showing or restoring it becomes active again. Keyboard focus changes nothing.
+    void windowPresenceChanged(bool present);
     // The launch from a link (a social login's return). No social session exists yet, so no
     // link is handled.
     bool applicationHandleOpenURL(const QUrl &url);
@@ -77,6 +78,7 @@ private:
     void stopObservingLaunchMessage();
 
     std::unique_ptr<Window> m_window;
+    std::unique_ptr<WindowPresence> m_presence;
     bool m_active = false;
     UrlOpener m_openUrl;
 };

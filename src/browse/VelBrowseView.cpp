@@ -133,6 +133,9 @@ void VelBrowseView::selectCategory(Label *label)
 
 void VelBrowseView::adjustScrollContentOffset()
 {
+    // The snap takes over from a glide still under way; otherwise the glide would carry the
+    // strip past the label chosen here, and its end would snap and select once more.
+    m_categoryListView->stopMotion();
     const QPointF offset = m_categoryListView->contentOffset();
     const qreal c = offset.x() + m_categoryListView->frame().width() / 2;
     for (Label *label : std::as_const(m_labels)) {

@@ -87,10 +87,13 @@ TableViewCell *VelCustomChannelCell::cellForRowAtIndexPath(TableView *table, con
     return cell;
 }
 
+// Coming to rest one page before the end or further on asks for the next page: a row whose
+// length is no whole number of pages never rests exactly there. A row shorter than that holds
+// no full page yet, or its last one.
 void VelCustomChannelCell::scrollViewDidEndDecelerating(ScrollView *)
 {
     const qreal offset = m_recipeTable->contentOffset().x();
     const qreal loadMoreAt = std::trunc(m_recipeTable->contentLength()) - kLoadMoreBefore;
-    if (std::abs(offset - loadMoreAt) < 0.5 && m_parentController)
+    if (loadMoreAt > 0 && offset > loadMoreAt - 0.5 && m_parentController)
         m_parentController->loadMoreContentsForCategoryWithIndexPath(m_indexPath);
 }

@@ -12,6 +12,8 @@ VelSubCategoryView::VelSubCategoryView(const QRectF &frame, const RecipeTeaserLi
     setShowsHorizontalScrollIndicator(true);
     setPagingEnabled(true);
     setClipsToBounds(false);
+    // Tiles stick out: the playing one rises to 7 above the strip, the others reach 3 below it.
+    setOverhang(kTileOverhang);
 }
 
 void VelSubCategoryView::insertPlayListVideoIconsWithItems(const RecipeTeaserListPtr &items)

@@ -13,6 +13,7 @@ class VelSubCategoryView : public ScrollView {
     Q_OBJECT
 public:
     static constexpr qreal kTileStep = 204.8;
+    static constexpr QMarginsF kTileOverhang{0, 7, 0, 3};
 
     VelSubCategoryView(const QRectF &frame, const RecipeTeaserListPtr &items, const IndexPath &indexPath,
                        int startIndex, VelThumbnailHost *delegate, QWidget *parent = nullptr);

@@ -411,6 +411,8 @@ void SFPlaybackControlView::backward30Pressed(QObject *)
 
 void SFPlaybackControlView::forward30Pressed(QObject *)
 {
+    if (!(m_presentDuration > 0))
+        return; // the end is not known yet: no safe place to skip to
     const double target = qMin(m_presentDuration, double(m_progressSlider->value()) + kSkipSeconds);
     if (m_player)
         m_player->seekTo(target, this);

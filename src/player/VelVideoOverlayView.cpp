@@ -183,21 +183,22 @@ void VelVideoOverlayView::rebuildPlaylistStrip()
 
 void VelVideoOverlayView::playNextVideo(Button *sender)
 {
-    const qint32 i = VelAppGlobals::sharedAppGlobals().selectedRecipe() + (sender ? 1 : 0);
-    stepTo(i, isAtLastTeaser(i, playlistCount()) ? m_rightArrow.data() : nullptr);
+    stepTo(VelAppGlobals::sharedAppGlobals().selectedRecipe() + (sender ? 1 : 0));
 }
 
 void VelVideoOverlayView::playPreviousVideo(Button *sender)
 {
-    const qint32 i = VelAppGlobals::sharedAppGlobals().selectedRecipe() - (sender ? 1 : 0);
-    stepTo(i, i <= 0 ? m_leftArrow.data() : nullptr);
+    stepTo(VelAppGlobals::sharedAppGlobals().selectedRecipe() - (sender ? 1 : 0));
 }
 
-void VelVideoOverlayView::stepTo(qint32 index, Button *arrowAtEnd)
+// Both arrows follow the index, whichever way it was reached: a strip tap lands anywhere,
+// the last teaser included.
+void VelVideoOverlayView::stepTo(qint32 index)
 {
-    for (Button *arrow : {m_leftArrow.data(), m_rightArrow.data()})
-        if (arrow)
-            arrow->setEnabled(arrow != arrowAtEnd);
+    if (m_leftArrow)
+        m_leftArrow->setEnabled(index > 0);
+    if (m_rightArrow)
+        m_rightArrow->setEnabled(!isAtLastTeaser(index, playlistCount()));
     VelAppGlobals::sharedAppGlobals().setSelectedRecipe(index);
     NotificationCenter::defaultCenter().postNotification(VelNotification::PlaylistIconSelected);
     rebuildPlaylistStrip();

@@ -42,8 +42,8 @@ public:
 
 private:
     View *controls() const;
-    // Stores the new index, disables the arrow that reached an end (if any), posts the switch.
-    void stepTo(qint32 index, Button *arrowAtEnd);
+    // Stores the new index, sets both arrows by it, posts the switch.
+    void stepTo(qint32 index);
     void rebuildPlaylistStrip();
     void showPlaylistStrip();
     void dropPlaylistStrip();

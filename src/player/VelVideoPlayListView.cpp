@@ -17,6 +17,8 @@ VelVideoPlayListView::VelVideoPlayListView(const QRectF &frame, VelVideoViewCont
     : View(frame)
 {
     setBackgroundColor(QColor::fromRgbF(0.157f, 0.169f, 0.184f, 0.95f));
+    // The playing tile rises above the strip's top edge and is drawn whole.
+    setOverhang(QMarginsF(0, VelSubCategoryView::kTileOverhang.top(), 0, 0));
     designThePlayListViewWithDelegate(delegate);
 }
 

@@ -10,6 +10,7 @@
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"
+#include "model/JsonText.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/foundation/Log.h"
@@ -31,6 +32,14 @@ QUrl videoAddress(const RecipeTeaser &teaser)
 {
     const QUrl url(teaser.mVideoURL);
     return UrlConnection::isWebAddress(url) ? url : QUrl();
+}
+
+// False for an empty address, the text forms of a null or missing one, and a non-web address.
+bool hasVideo(const RecipeTeaser &teaser)
+{
+    return !teaser.mVideoURL.isEmpty()
+           && !JsonText::isOneOf(teaser.mVideoURL, {JsonText::kNullText, JsonText::kMissingText})
+           && !videoAddress(teaser).isEmpty();
 }
 } // namespace
 
@@ -77,9 +86,8 @@ void VelVideoViewController::playVideo()
 {
     if (!VelNetworkManager::checkInternet() || !m_aReciepeTeaser)
         return;
-    if (videoAddress(*m_aReciepeTeaser).isEmpty()) {
-        showAlert(QStringLiteral("Brantell"), QStringLiteral("There is no video found to play."), nullptr,
-                  QStringLiteral("OK"));
+    if (!hasVideo(*m_aReciepeTeaser)) {
+        showNoVideoAlert();
         return;
     }
     m_moviePlayerController = ViewController::create<SFPlayerViewController>(
@@ -154,6 +162,12 @@ void VelVideoViewController::playListIconSelected()
     fetchDetailedRecipeInfo();
     if (!m_moviePlayerController)
         return;
+    if (!hasVideo(*m_aReciepeTeaser)) {
+        // Said as for the first video; the arrows, already set by the step, move on from here.
+        stopForTeaserWithoutVideo();
+        showNoVideoAlert();
+        return;
+    }
 
     if (isCastConnected()) {
         m_moviePlayerController->setIsNextVideoPlaying(true);
@@ -185,6 +199,26 @@ void VelVideoViewController::presentAdScreen()
     }
     ad->setProperty("viewControllerDelegate", QVariant::fromValue<QObject *>(this));
     m_moviePlayerController->presentViewController(ad, false);
+}
+
+
+void VelVideoViewController::showNoVideoAlert()
+{
+    showAlert(QStringLiteral("Brantell"), QStringLiteral("There is no video found to play."), nullptr,
+              QStringLiteral("OK"));
+}
+
+// The earlier local video stops rather than play on under the new teaser's title.
+void VelVideoViewController::stopForTeaserWithoutVideo()
+{
+    m_moviePlayerController->setAReciepeTeaser(m_aReciepeTeaser);
+    if (isCastConnected())
+        return;
+    if (MPSubMoviePlayerController *player = m_moviePlayerController->player()) {
+        m_moviePlayerController->setIsNextVideoPlaying(true);
+        player->pause();
+        player->stop();
+    }
 }
 
 void VelVideoViewController::didDismissAdViewController(ViewController *adScreen)

@@ -79,6 +79,8 @@ private:
     void presentAdScreen();
     SFCastSessionController *castController() const;
     bool isCastConnected() const;
+    static void showNoVideoAlert();
+    void stopForTeaserWithoutVideo();
 
     bool m_didCloseVideo = false;
     QPointer<VelVideoOverlayView> m_mainVideoOverlay;

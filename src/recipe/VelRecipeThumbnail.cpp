@@ -99,9 +99,10 @@ void VelRecipeThumbnail::designThumbnailImageWithDetails()
     if (m_teaser && !m_teaser->mRecipeImage.isNull())
         return;
     m_spinner = new ActivityIndicator(ActivityIndicator::Style::WhiteLarge);
-    m_spinner->setCenter(m_recipeImage->bounds().center());
+    m_spinner->setCenter(m_recipeImage->frame().center());
     m_spinner->setHidesWhenStopped(true);
-    m_recipeImage->addSubview(m_spinner);
+    // Beside the picture, not in it: the picture is hidden while it downloads.
+    insertSubviewAbove(m_spinner, m_recipeImage);
     m_spinner->startAnimating();
 }
 
@@ -141,9 +142,9 @@ void VelRecipeThumbnail::updateContentsWithRecipe()
         if (!m_spinner) {
             m_spinner = new ActivityIndicator(ActivityIndicator::Style::WhiteLarge);
             m_spinner->setHidesWhenStopped(true);
-            m_recipeImage->addSubview(m_spinner);
+            insertSubviewAbove(m_spinner, m_recipeImage);
         }
-        m_spinner->setCenter(m_recipeImage->bounds().center());
+        m_spinner->setCenter(m_recipeImage->frame().center());
         fetchImageFromURL();
     }
     if (m_recipeTitle) {

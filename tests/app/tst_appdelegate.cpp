@@ -89,9 +89,24 @@ void setForm(const QString &form)
     Device::currentDevice().setUserInterfaceIdiom(Device::idiomFromForm(form));
 }
 
-void emitApplicationState(Qt::ApplicationState state)
+// What the window system reports when another window takes the keyboard focus, or gives it back.
+void moveFocus(bool toUs)
 {
-    emit qGuiApp->applicationStateChanged(state);
+    emit qGuiApp->applicationStateChanged(toUs ? Qt::ApplicationActive : Qt::ApplicationInactive);
+}
+
+// The window system answers a state change with its own report of it; that report is taken in
+// before the next step, as a viewer's next click would come after it.
+void minimize(VelAppDelegate &delegate)
+{
+    delegate.window()->showMinimized();
+    QCoreApplication::processEvents();
+}
+
+void restore(VelAppDelegate &delegate)
+{
+    delegate.window()->showNormal();
+    QCoreApplication::processEvents();
 }
 } // namespace
 
@@ -130,8 +145,7 @@ private slots:
 
     void cleanup()
     {
-        // The window that went with the test's delegate takes the application's activation
-        // with it; let that pass before the next delegate listens.
+        // Let what the test's window left queued pass before the next delegate starts.
         QCoreApplication::processEvents();
     }
 
@@ -226,7 +240,7 @@ private slots:
         // Without a root screen nobody plays on a cast receiver: resigning closes the video.
         NotificationLog log({VelNotification::UserExplicitlyClosedMovie});
         QTRY_COMPARE(m_env->ratingLaunchCount(), 1); // active, and the launch message answered
-        emitApplicationState(Qt::ApplicationInactive);
+        minimize(delegate);
         QCOMPARE(log.names, QStringList{VelNotification::UserExplicitlyClosedMovie});
     }
 
@@ -241,10 +255,15 @@ private slots:
         auto *root = m_roots.first().get();
 
         for (int activation = 2; activation <= 4; ++activation) {
-            emitApplicationState(Qt::ApplicationInactive);
-            emitApplicationState(Qt::ApplicationInactive); // still away: nothing new
-            emitApplicationState(Qt::ApplicationActive);
-            emitApplicationState(Qt::ApplicationActive); // still here: nothing new
+            if (activation == 3) { // hidden and shown again, else minimized and restored
+                delegate.window()->hide();
+                delegate.window()->show();
+            } else {
+                minimize(delegate);
+                minimize(delegate); // still away: nothing new
+                restore(delegate);
+                restore(delegate); // still here: nothing new
+            }
             QTRY_COMPARE(m_env->requests("/action.php").size(), activation);
             // The message may show again on each return.
             QTRY_COMPARE(alerts.shown.size(), activation);
@@ -277,10 +296,37 @@ private slots:
         m_roots.first()->playingMedia = playingMedia;
 
         NotificationLog log({VelNotification::AdNeedsDismiss, VelNotification::UserExplicitlyClosedMovie});
-        emitApplicationState(Qt::ApplicationInactive);
+        minimize(delegate);
         QCOMPARE(log.names, posted);
-        emitApplicationState(Qt::ApplicationHidden); // already away
+        delegate.window()->hide(); // already away
         QCOMPARE(log.names, posted);
+    }
+
+    // Clicking another window takes the focus away; the viewer is still watching this one.
+    void focusChangesLeavePlaybackAndLaunchCountAlone()
+    {
+        VelAppDelegate delegate;
+        delegate.applicationDidFinishLaunchingWithOptions();
+        QTRY_COMPARE(m_env->ratingLaunchCount(), 1);
+        QCOMPARE(m_env->requests("/action.php").size(), 1);
+        NotificationLog log({VelNotification::AdNeedsDismiss, VelNotification::UserExplicitlyClosedMovie});
+        for (int i = 0; i < 3; ++i) {
+            moveFocus(false);
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QCoreApplication::sendEvent(delegate.window(), &deactivate);
+            moveFocus(true);
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(delegate.window(), &activate);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(log.names.isEmpty());
+        QCOMPARE(m_roots.first()->discoverTimerStarts, 1);
+
+        // A return from minimized is a return: one more launch, one more launch message.
+        minimize(delegate);
+        restore(delegate);
+        QTRY_COMPARE(m_env->ratingLaunchCount(), 2);
+        QCOMPARE(m_env->requests("/action.php").size(), 2);
     }
 
     void launchMessage_data()

@@ -1,3 +1,5 @@
+#include "support/Finger.h"
+
 #include "browse/VelBrowseSelectionTarget.h"
 #include "browse/VelBrowseView.h"
 #include "platform/ui/Label.h"
@@ -28,11 +30,11 @@ class TstBrowseStrip : public QObject {
     RecordingTarget target;
 
     // Builds A, B, C and the two extra tabs, and lets the build's own snap finish.
-    void build()
+    void build(const QStringList &names = {"A", "B", "C", "Favorites", "Search"})
     {
         strip = std::make_unique<VelBrowseView>(QRectF(0, 0, 1024, 708));
         target = RecordingTarget();
-        strip->populateCategoryNamesInView({"A", "B", "C", "Favorites", "Search"}, &target);
+        strip->populateCategoryNamesInView(names, &target);
         QTRY_COMPARE_WITH_TIMEOUT(target.selections.size(), 1, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!strip->isAnimationInProgress(), 3000);
         target = RecordingTarget();
@@ -98,6 +100,40 @@ private slots:
         QCOMPARE(target.defaults, 1);
         QCOMPARE(centreOfView(), main->frame().center().x());
         QCOMPARE(strip->categoryListView()->alpha(), 1.0);
+    }
+
+    // A flick glides on after the finger lets go; the snap 0.2 s after the release stops the
+    // glide and settles on one label, which is selected once.
+    void flickSelectsExactlyOneTab_data()
+    {
+        QTest::addColumn<qreal>("dx");
+        QTest::newRow("to the left") << qreal(-700);
+        QTest::newRow("to the right") << qreal(700);
+    }
+    void flickSelectsExactlyOneTab()
+    {
+        QFETCH(qreal, dx);
+        build({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "Favorites", "Search"});
+        strip->show();
+        ScrollView *list = strip->categoryListView();
+        Finger finger(list);
+        finger.flick(QPointF(dx < 0 ? 900 : 100, 25), dx);
+        QTRY_VERIFY_WITH_TIMEOUT(!target.selections.isEmpty() && !strip->isAnimationInProgress()
+                                     && list->scroller()->state() == QScroller::Inactive
+                                     && list->isUserInteractionEnabled(),
+                                 10000);
+        QCOMPARE(target.selections.size(), 1);
+        QVERIFY(target.selections.first());
+        QCOMPARE(target.selections.first()->tag(), strip->selectedChannelIndex());
+        // Settled with the selected name centred (a copy or its main label).
+        const qreal centre = centreOfView();
+        Label *centred = nullptr;
+        for (Label *label : strip->labels())
+            if (label->frame().left() <= centre && centre < label->frame().right())
+                centred = label;
+        QVERIFY(centred);
+        QCOMPARE(centred->tag(), strip->selectedChannelIndex());
+        QCOMPARE(centred->frame().center().x(), centre);
     }
 
     void tapDuringASnapIsSwallowed()

@@ -211,11 +211,17 @@ private slots:
         auto teaser = makeTeaser("11");
         teaser->mPictureURL = f.service.url("/pictures/recipe-11-640x360.jpg").toString();
         auto shown = tile(teaser);
+        root->view()->addSubview(shown.get());
+        // The spinner turns in sight over the picture's place while the picture is on its way.
         QVERIFY(shown->loadingActivityIndicator()->isAnimating());
+        QVERIFY(shown->loadingActivityIndicator()->isVisible());
+        QVERIFY(shown->recipeImage()->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(!teaser->mRecipeImage.isNull(), 10000);
         QCOMPARE(teaser->mRecipeImage.size(), QSize(250, 180));
         QVERIFY(!shown->recipeImage()->image().isNull());
         QVERIFY(!shown->loadingActivityIndicator()->isAnimating());
+        QVERIFY(!shown->loadingActivityIndicator()->isVisible());
+        QVERIFY(shown->recipeImage()->isVisible());
         QCOMPARE(f.requestsContaining("/pictures/recipe-11-").size(), 1);
 
         // Another tile of the same picture finds it in memory.

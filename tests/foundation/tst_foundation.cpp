@@ -186,6 +186,43 @@ private slots:
         QCOMPARE(s.value(SettingKey::AccessToken), QStringLiteral("1234567"));
     }
 
+    // Debug lines stay quiet unless a rule (QT_LOGGING_RULES, or the same rules set here)
+    // asks for a subsystem's.
+    void loggingIsInfoByDefaultAndDebugOnRequest()
+    {
+        const QList<const QLoggingCategory *> categories{&lcNet(), &lcPlayer(), &lcBrowse(), &lcApp()};
+        for (const QLoggingCategory *category : categories) {
+            QVERIFY2(QByteArray(category->categoryName()).startsWith("brantell."), category->categoryName());
+            QVERIFY(!category->isDebugEnabled());
+            QVERIFY(category->isInfoEnabled());
+        }
+        QLoggingCategory::setFilterRules(QStringLiteral("brantell.net.debug=true"));
+        QVERIFY(lcNet().isDebugEnabled());
+        QVERIFY(!lcPlayer().isDebugEnabled());
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY(!lcNet().isDebugEnabled());
+    }
+
+    // Written by hand: a comma does not make a value a list, quotes are the INI way to quote.
+    void settingsAreReadAsWritten()
+    {
+        const QString path = m_dir.filePath("by-hand.ini");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[service]\n"
+                   "appLoggerURL = http://127.0.0.1:9/log?device=%@&doc=%@, type=%@&label=%@\n"
+                   "recordApiHost=\"http://127.0.0.1:9\"\n"
+                   "[site]\n"
+                   "homePage=http://127.0.0.1:9/a,b,,c\n");
+        file.close();
+        auto &s = Settings::sharedSettings();
+        QVERIFY(s.load(path));
+        QCOMPARE(s.value(SettingKey::AppLoggerUrl),
+                 QStringLiteral("http://127.0.0.1:9/log?device=%@&doc=%@, type=%@&label=%@"));
+        QCOMPARE(s.value(SettingKey::RecordApiHost), QStringLiteral("http://127.0.0.1:9"));
+        QCOMPARE(s.value(SettingKey::SiteHomePage), QStringLiteral("http://127.0.0.1:9/a,b,,c"));
+    }
+
 private:
     QTemporaryDir m_dir;
 };

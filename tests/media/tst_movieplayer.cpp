@@ -1,3 +1,4 @@
+#include "support/TestMain.h"
 #include "NotificationRecorder.h"
 #include "TestMediaServer.h"
 #include "TlsProxy.h"
@@ -597,5 +598,5 @@ void TestMoviePlayer::observerMayDeleteThePlayerWhenItFinishes()
     QTRY_VERIFY_WITH_TIMEOUT(watched.isNull(), kTimeout);
 }
 
-QTEST_MAIN(TestMoviePlayer)
+BRANTELL_TEST_MAIN(TestMoviePlayer)
 #include "tst_movieplayer.moc"

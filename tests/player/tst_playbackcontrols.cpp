@@ -1,3 +1,4 @@
+#include "support/TestMain.h"
 #include "RecordingPlayer.h"
 
 #include "player/SFPlaybackControlView.h"
@@ -91,28 +92,32 @@ void TestPlaybackControls::durationAndPositionFillLabelsAndSlider()
 
 void TestPlaybackControls::skipsClampAtBothEnds_data()
 {
+    QTest::addColumn<double>("duration");
     QTest::addColumn<double>("position");
     QTest::addColumn<bool>("forward");
-    QTest::addColumn<double>("target");
-    QTest::newRow("back near the start") << 4.0 << false << 0.0;
-    QTest::newRow("back exactly ten") << 10.0 << false << 0.0;
-    QTest::newRow("back mid-way") << 15.0 << false << 5.0;
-    QTest::newRow("forward mid-way") << 15.0 << true << 25.0;
-    QTest::newRow("forward near the end") << 27.0 << true << 30.0;
+    QTest::addColumn<QList<double>>("seeks");
+    QTest::newRow("back near the start") << 30.0 << 4.0 << false << QList<double>{0.0};
+    QTest::newRow("back exactly ten") << 30.0 << 10.0 << false << QList<double>{0.0};
+    QTest::newRow("back mid-way") << 30.0 << 15.0 << false << QList<double>{5.0};
+    QTest::newRow("forward mid-way") << 30.0 << 15.0 << true << QList<double>{25.0};
+    QTest::newRow("forward near the end") << 30.0 << 27.0 << true << QList<double>{30.0};
+    // Not knowing the end yet, a skip forward has nowhere sure to go (it would land on 0:00).
+    QTest::newRow("forward, duration unknown") << 0.0 << 15.0 << true << QList<double>{};
 }
 
 void TestPlaybackControls::skipsClampAtBothEnds()
 {
+    QFETCH(double, duration);
     QFETCH(double, position);
     QFETCH(bool, forward);
-    QFETCH(double, target);
-    m_controls->syncToDuration(30);
+    QFETCH(QList<double>, seeks);
+    m_controls->syncToDuration(duration);
     m_controls->syncToCurrentPlaytime(position);
     if (forward)
         m_controls->forward30Pressed(nullptr);
     else
         m_controls->backward30Pressed(nullptr);
-    QCOMPARE(m_player.seeks, QList<double>{target});
+    QCOMPARE(m_player.seeks, seeks);
 }
 
 void TestPlaybackControls::scrubbingFreezesUpdatesAndSeeksOnRelease()
@@ -297,5 +302,5 @@ void TestPlaybackControls::hidingAndShowingFadesBarsAndArrows()
     QCOMPARE(m_controls->rightArrowButton()->alpha(), 1.0);
 }
 
-QTEST_MAIN(TestPlaybackControls)
+BRANTELL_TEST_MAIN(TestPlaybackControls)
 #include "tst_playbackcontrols.moc"

@@ -1,3 +1,4 @@
+#include "support/TestMain.h"
 #include "support/DemoService.h"
 #include "support/RecordingAlertPresenter.h"
 
@@ -368,5 +369,5 @@ void TestPlayerController::loadedSubtitleDrivesMenuAndClock()
     QVERIFY(!player->playControls()->subtitlePopover());
 }
 
-QTEST_MAIN(TestPlayerController)
+BRANTELL_TEST_MAIN(TestPlayerController)
 #include "tst_playercontroller.moc"

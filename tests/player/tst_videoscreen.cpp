@@ -1,4 +1,6 @@
+#include "support/TestMain.h"
 #include "support/DemoService.h"
+#include "support/RecordingAlertPresenter.h"
 
 #include "player/MPSubMoviePlayerController.h"
 #include "player/SFPlaybackControlView.h"
@@ -57,6 +59,32 @@ public:
 private:
     QObject m_observer;
 };
+
+// Taps the picture of the strip tile with the given index.
+bool tapStripTile(VelVideoPlayListView *strip, int index)
+{
+    for (VelRecipeThumbnail *tile : strip->findChildren<VelRecipeThumbnail *>()) {
+        if (tile->tag() != index)
+            continue;
+        ImageView *picture = tile->findChild<ImageView *>();
+        if (!picture)
+            return false;
+        QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(10, 10));
+        return true;
+    }
+    return false;
+}
+
+// Switches the screen as the browse screen's observer does.
+void followSwitches(const std::shared_ptr<VelVideoViewController> &screen)
+{
+    QPointer<VelVideoViewController> guarded(screen.get());
+    NotificationCenter::defaultCenter().addObserver(screen.get(), VelNotification::PlaylistIconSelected,
+                                                    [guarded](const Notification &) {
+        if (guarded)
+            guarded->playListIconSelected();
+    });
+}
 } // namespace
 
 class TestVideoScreen : public QObject {
@@ -73,6 +101,10 @@ private slots:
     void endOfVideoStepsOnlyWhileNextIsAllowed();
     void iconsToggleInformationPanelAndStrip();
     void tappingTheCurrentTeaserInTheStripRepostsTheSwitch();
+    void playingTileIsDrawnWholeAboveTheStrip();
+    void stripTapSetsBothArrowsByTheIndex_data();
+    void stripTapSetsBothArrowsByTheIndex();
+    void stepOntoATeaserWithoutVideoSaysSoAndMovesOn();
     void playsStepsToTheNextTeaserAndClosesWithEscape();
     void emptyVideoAddressPresentsNothing_data();
     void emptyVideoAddressPresentsNothing();
@@ -266,6 +298,98 @@ void TestVideoScreen::tappingTheCurrentTeaserInTheStripRepostsTheSwitch()
     QVERIFY(overlay->videoPlaylistView() != strip.data());
 }
 
+void TestVideoScreen::playingTileIsDrawnWholeAboveTheStrip()
+{
+    auto screen = screenWithOverlay(3, 1);
+    QImage picture(202, 131, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (const RecipeTeaserPtr &teaser : *VelAppGlobals::sharedAppGlobals().selectedCategortItems())
+        teaser->mRecipeImage = picture;
+    screen->playVideo();
+    VelVideoOverlayView *overlay = screen->fetchMainOverlayView();
+    overlay->playlistIcon()->sendActionsForControlEvents(Control::TouchUpInside);
+    VelVideoPlayListView *strip = overlay->videoPlaylistView();
+    QVERIFY(strip);
+    VelRecipeThumbnail *playing = nullptr;
+    for (VelRecipeThumbnail *tile : strip->findChildren<VelRecipeThumbnail *>())
+        if (tile->tag() == 1)
+            playing = tile;
+    QVERIFY(playing);
+    QCOMPARE(playing->frame(), QRectF(1.4 + 204.8, -7, 202, 131));
+    QCOMPARE(playing->convertPointToView(QPointF(0, 0), overlay), QPointF(206, 553));
+
+    // Its white border shows on all sides over the picture, the top one 7 points above the
+    // strip.
+    const QImage drawn = overlay->grab().toImage();
+    const QPoint topLeft(206, 553);
+    for (const QPoint &onBorder : {topLeft + QPoint(100, 1), topLeft + QPoint(1, 60),
+                                   topLeft + QPoint(200, 60), topLeft + QPoint(100, 129)})
+        QCOMPARE(drawn.pixelColor(onBorder), QColor(Qt::white));
+    QCOMPARE(drawn.pixelColor(topLeft + QPoint(100, 5)), QColor(Qt::red));
+}
+
+void TestVideoScreen::stripTapSetsBothArrowsByTheIndex_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("tapped");
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("the last, playing") << 2 << 2 << true << false;
+    QTest::newRow("the last, from the first") << 0 << 2 << true << false;
+    QTest::newRow("the first, playing") << 0 << 0 << false << true;
+    QTest::newRow("the first, from the last") << 2 << 0 << false << true;
+}
+
+void TestVideoScreen::stripTapSetsBothArrowsByTheIndex()
+{
+    QFETCH(int, from);
+    QFETCH(int, tapped);
+    QFETCH(bool, left);
+    QFETCH(bool, right);
+    auto screen = screenWithOverlay(3, from);
+    screen->playVideo();
+    VelVideoOverlayView *overlay = screen->fetchMainOverlayView();
+    overlay->playlistIcon()->sendActionsForControlEvents(Control::TouchUpInside);
+    SwitchCounter switches;
+    QVERIFY(tapStripTile(overlay->videoPlaylistView(), tapped));
+    QTRY_COMPARE(switches.count, 1);
+    QCOMPARE(VelAppGlobals::sharedAppGlobals().selectedRecipe(), tapped);
+    QCOMPARE(overlay->leftArrow()->isEnabled(), left);
+    QCOMPARE(overlay->rightArrow()->isEnabled(), right);
+    // At an end, the video's own end starts nothing past it.
+    screen->nextVideoStream();
+    QCOMPARE(VelAppGlobals::sharedAppGlobals().selectedRecipe(), right ? tapped + 1 : tapped);
+}
+
+void TestVideoScreen::stepOntoATeaserWithoutVideoSaysSoAndMovesOn()
+{
+    RecordingAlertPresenter alerts;
+    auto screen = screenWithOverlay(3, 0);
+    const RecipeTeaserListPtr list = VelAppGlobals::sharedAppGlobals().selectedCategortItems();
+    list->at(1)->mVideoURL.clear();
+    followSwitches(screen);
+    screen->playVideo();
+    screen->moviePlayerController()->view(); // loaded: the player exists
+    MPSubMoviePlayerController *movie = screen->moviePlayerController()->player();
+    QVERIFY(movie);
+    VelVideoOverlayView *overlay = screen->fetchMainOverlayView();
+
+    overlay->rightArrow()->sendActionsForControlEvents(Control::TouchUpInside);
+    QCOMPARE(screen->aReciepeTeaser(), list->at(1));
+    QCOMPARE(alerts.shown.size(), 1);
+    QCOMPARE(alerts.shown.first().spec.message, QString("There is no video found to play."));
+    QCOMPARE(alerts.shown.first().spec.cancelButtonTitle, QString("OK"));
+    QVERIFY(overlay->leftArrow()->isEnabled());
+    QVERIFY(overlay->rightArrow()->isEnabled());
+
+    // On to the next teaser, which has a video.
+    overlay->rightArrow()->sendActionsForControlEvents(Control::TouchUpInside);
+    QCOMPARE(screen->aReciepeTeaser(), list->at(2));
+    QCOMPARE(movie->contentURL(), QUrl(list->at(2)->mVideoURL));
+    QCOMPARE(alerts.shown.size(), 1);
+    QVERIFY(!overlay->rightArrow()->isEnabled());
+}
+
 void TestVideoScreen::playsStepsToTheNextTeaserAndClosesWithEscape()
 {
     DemoService service;
@@ -389,5 +513,5 @@ void TestVideoScreen::aDueAdPlaysBeforeThePlaylistStepAndTheNextTeaserAlwaysStar
     QTRY_VERIFY_WITH_TIMEOUT(!root->presentedViewController(), 5000);
 }
 
-QTEST_MAIN(TestVideoScreen)
+BRANTELL_TEST_MAIN(TestVideoScreen)
 #include "tst_videoscreen.moc"

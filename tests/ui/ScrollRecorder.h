@@ -10,6 +10,7 @@ public:
     QStringList calls;
     int didScrollCount = 0;
     QPointF lastScrolledOffset;
+    QPointF offsetAtEndOfDrag;
 
     void scrollViewDidScroll(ScrollView *sv) override
     {
@@ -17,8 +18,9 @@ public:
         lastScrolledOffset = sv->contentOffset();
     }
     void scrollViewWillBeginDragging(ScrollView *) override { calls << "willBeginDragging"; }
-    void scrollViewDidEndDragging(ScrollView *, bool decelerate) override
+    void scrollViewDidEndDragging(ScrollView *sv, bool decelerate) override
     {
+        offsetAtEndOfDrag = sv->contentOffset();
         calls << QStringLiteral("didEndDragging(%1)").arg(decelerate ? "true" : "false");
     }
     void scrollViewWillBeginDecelerating(ScrollView *) override { calls << "willBeginDecelerating"; }

@@ -1,4 +1,5 @@
 #include "ScrollRecorder.h"
+#include "support/Finger.h"
 
 #include "platform/ui/ScrollView.h"
 
@@ -7,36 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
-
-// Feeds the scroller a drag through its input API. A finger moves in real time: the scroller
-// applies positions on its own frame ticks, so the run loop turns between the moves (this is
-// the pace of the simulated hand, not a wait for a result). A slow drag that holds still
-// before the release comes to rest; a quick one decelerates.
-class Finger {
-public:
-    explicit Finger(ScrollView *view) : m_scroller(view->scroller()) { m_clock.start(); }
-    void press(QPointF p)
-    {
-        m_pos = p;
-        m_scroller->handleInput(QScroller::InputPress, p, m_clock.elapsed());
-    }
-    // Moves by `delta` in `steps` moves, `msPerStep` apart.
-    void move(QPointF delta, int steps, int msPerStep)
-    {
-        for (int i = 0; i < steps; ++i) {
-            QTest::qWait(msPerStep);
-            m_pos += delta / steps;
-            m_scroller->handleInput(QScroller::InputMove, m_pos, m_clock.elapsed());
-        }
-    }
-    void hold(int ms) { move(QPointF(0, 0), 5, ms / 5); }
-    void release() { m_scroller->handleInput(QScroller::InputRelease, m_pos, m_clock.elapsed()); }
-
-private:
-    QScroller *m_scroller;
-    QElapsedTimer m_clock;
-    QPointF m_pos;
-};
+#include <cmath>
 
 class TestScrollView : public QObject {
     Q_OBJECT
@@ -45,6 +17,9 @@ private slots:
     void flickDecelerates();
     void pagingSettlesOnPageBoundaries_data();
     void pagingSettlesOnPageBoundaries();
+    void fastFlickPagesOnce_data();
+    void fastFlickPagesOnce();
+    void stopMotionEndsAGlideWhereItIs();
     void programmaticOffsetReportsOnlyDidScroll();
     void animatedOffsetEndsWithScrollingAnimation();
     void scrollRectToVisible_data();
@@ -125,6 +100,53 @@ void TestScrollView::pagingSettlesOnPageBoundaries()
     QVERIFY2(qFuzzyCompare(std::fmod(x + 400, 400.0) + 1, 1.0), qPrintable(QString::number(x)));
     QCOMPARE(f.sv->contentOffset().y(), 0.0);
     QCOMPARE(f.rec.calls.last(), QStringLiteral("didEndDecelerating"));
+}
+
+void TestScrollView::fastFlickPagesOnce_data()
+{
+    QTest::addColumn<qreal>("start");
+    QTest::addColumn<qreal>("dx");
+    QTest::newRow("forward from a page") << qreal(800) << qreal(-380);
+    QTest::newRow("back from a page") << qreal(2000) << qreal(380);
+    QTest::newRow("forward from between pages") << qreal(900) << qreal(-380);
+}
+
+// However fast the flick, paging goes on to the page edge next to where the finger let go, in
+// the flick's direction, and no further.
+void TestScrollView::fastFlickPagesOnce()
+{
+    QFETCH(qreal, start);
+    QFETCH(qreal, dx);
+    Fixture f(QSizeF(400 * 10, 300), true);
+    f.sv->setContentOffset(QPointF(start, 0));
+    Finger finger(f.sv);
+    finger.flick(QPointF(dx < 0 ? 390 : 10, 150), dx);
+    QVERIFY(f.sv->isDecelerating());
+    const qreal page = f.rec.offsetAtEndOfDrag.x() / 400;
+    const qreal expected = 400 * (dx < 0 ? (std::ceil(page) == page ? page + 1 : std::ceil(page))
+                                         : (std::floor(page) == page ? page - 1 : std::floor(page)));
+    QTRY_VERIFY_WITH_TIMEOUT(f.sv->scroller()->state() == QScroller::Inactive && !f.sv->isDecelerating(), 10000);
+    QCOMPARE(f.sv->contentOffset().x(), expected);
+    QCOMPARE(f.rec.calls.last(), QStringLiteral("didEndDecelerating"));
+}
+
+void TestScrollView::stopMotionEndsAGlideWhereItIs()
+{
+    Fixture f(QSizeF(8000, 300));
+    Finger finger(f.sv);
+    finger.flick(QPointF(350, 150), -250);
+    QVERIFY(f.sv->isDecelerating());
+    QTest::qWait(50); // a moment into the glide, as a snap comes after one
+    f.sv->stopMotion();
+    const QPointF stoppedAt = f.sv->contentOffset();
+    QVERIFY(!f.sv->isDecelerating());
+    QCOMPARE(f.sv->scroller()->state(), QScroller::Inactive);
+    // Whoever stopped it takes over: no end of deceleration is reported.
+    QCOMPARE(f.rec.calls, QStringList({"willBeginDragging", "didEndDragging(true)", "willBeginDecelerating"}));
+    // A programmatic offset afterwards is not carried on by the stopped glide.
+    f.sv->setContentOffset(stoppedAt + QPointF(100, 0));
+    QTest::qWait(100);
+    QCOMPARE(f.sv->contentOffset(), stoppedAt + QPointF(100, 0));
 }
 
 void TestScrollView::programmaticOffsetReportsOnlyDidScroll()

@@ -2,9 +2,39 @@
 
 #include "platform/foundation/Log.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTextStream>
+
+namespace {
+// The values of an INI file as written on their lines, by "section/key" ("key" in [General]).
+QHash<QString, QString> writtenValues(const QString &path)
+{
+    QHash<QString, QString> values;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return values;
+    QTextStream in(&file);
+    QString section;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            section = line.mid(1, line.size() - 2).trimmed();
+            if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+                section.clear();
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0 || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        const QString key = line.left(equals).trimmed();
+        values.insert(section.isEmpty() ? key : section + u'/' + key, line.mid(equals + 1).trimmed());
+    }
+    return values;
+}
+} // namespace
 
 Settings &Settings::sharedSettings()
 {
@@ -30,11 +60,17 @@ bool Settings::load(const QString &path)
         return false;
     }
     m_values.clear();
+    QHash<QString, QString> written;
     for (const QString &key : file.allKeys()) {
-        // An unquoted comma makes QSettings read a list; keep it as the text it was.
         const QVariant value = file.value(key);
-        m_values.insert(key, value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
-                                                                       : value.toString());
+        // QSettings splits a value with a comma into a list; a setting is the text as written.
+        if (value.typeId() == QMetaType::QStringList) {
+            if (written.isEmpty())
+                written = writtenValues(path);
+            m_values.insert(key, written.value(key, value.toStringList().join(u',')));
+        } else {
+            m_values.insert(key, value.toString());
+        }
     }
     m_path = path;
     return true;

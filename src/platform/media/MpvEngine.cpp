@@ -1,6 +1,7 @@
 #include "platform/media/MpvEngine.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProcessLocale.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -56,7 +57,8 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
 {
     m_mpv = mpv_create();
     if (!m_mpv) {
-        qCWarning(lcMedia) << "mpv: cannot create a player core";
+        qCWarning(lcMedia) << "mpv: cannot create a player core; the numeric locale is"
+                           << ProcessLocale::numeric() << "and libmpv needs \"C\"";
         return;
     }
     const QByteArray client = QCoreApplication::applicationName().toUtf8();

@@ -151,9 +151,18 @@ void ScrollView::applyPresentedOffset(const QPointF &offset)
 {
     m_presentedOffset = offset;
     const QSizeF size = frame().size();
-    m_content->setGeometry(pixelRect(-offset, m_contentSize.expandedTo(size)));
+    const QMarginsF overhang = m_content->overhang();
+    const QSizeF plane = m_contentSize.expandedTo(size).grownBy(overhang);
+    m_content->setGeometry(pixelRect(boundsOrigin() - offset - QPointF(overhang.left(), overhang.top()), plane));
     updateIndicators();
     presentedOffsetChanged();
+}
+
+void ScrollView::setOverhang(const QMarginsF &overhang)
+{
+    View::setOverhang(overhang);
+    m_content->setOverhang(overhang);
+    applyPresentedOffset(m_presentedOffset);
 }
 
 void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
@@ -256,6 +265,7 @@ void ScrollView::onScrollerStateChanged(QScroller::State state)
             break;
         m_dragging = false;
         m_decelerating = true;
+        limitFlickToOnePage();
         if (m_delegate)
             m_delegate->scrollViewDidEndDragging(this, true);
         if (self && m_delegate)
@@ -277,6 +287,47 @@ void ScrollView::onScrollerStateChanged(QScroller::State state)
         }
         break;
     }
+}
+
+void ScrollView::stopMotion()
+{
+    if (m_dragging)
+        return;
+    if (m_scrollAnimation && m_scrollAnimationIsDeceleration)
+        stopScrollAnimation();
+    m_decelerating = false;
+    if (scroller()->state() == QScroller::Scrolling)
+        scroller()->stop();
+}
+
+// Paging moves one page per flick, however fast: the glide ends at the page edge next to where
+// the finger let go, in the direction it was going.
+void ScrollView::limitFlickToOnePage()
+{
+    if (!m_paging)
+        return;
+    const QSizeF page = frame().size();
+    const QPointF max = maxContentOffset();
+    const QPointF final = scroller()->finalPosition();
+    auto limit = [](qreal at, qreal target, qreal pageLength, qreal maxV) {
+        if (pageLength <= 0 || maxV <= 0)
+            return target;
+        qreal lower = std::floor(at / pageLength) * pageLength;
+        qreal upper = std::ceil(at / pageLength) * pageLength;
+        if (lower == upper) { // let go on a page edge: the next one in the flick's direction
+            if (target > at)
+                upper += pageLength;
+            else
+                lower -= pageLength;
+        }
+        return qBound(qBound<qreal>(0, lower, maxV), target, qBound<qreal>(0, upper, maxV));
+    };
+    const QPointF limited(limit(m_offset.x(), final.x(), page.width(), max.x()),
+                          limit(m_offset.y(), final.y(), page.height(), max.y()));
+    if (limited == final)
+        return;
+    const qreal distance = std::hypot(limited.x() - m_offset.x(), limited.y() - m_offset.y());
+    scroller()->scrollTo(limited, qBound(150, int(distance), kPageSettleMs * 2));
 }
 
 void ScrollView::stopScrollAnimation()
@@ -439,9 +490,10 @@ void ScrollView::updateIndicators()
         const qreal len = qMax<qreal>(20, extent * extent / content) - 4;
         const qreal off = vertical ? m_presentedOffset.y() : m_presentedOffset.x();
         const qreal pos = 2 + qBound<qreal>(0, off / maxOff, 1) * (extent - 4 - len);
-        const QRect r = vertical
-            ? QRectF(size.width() - kIndicatorThickness - 2, pos, kIndicatorThickness, len).toRect()
-            : QRectF(pos, size.height() - kIndicatorThickness - 2, len, kIndicatorThickness).toRect();
+        const QRect r = (vertical
+            ? QRectF(size.width() - kIndicatorThickness - 2, pos, kIndicatorThickness, len)
+            : QRectF(pos, size.height() - kIndicatorThickness - 2, len, kIndicatorThickness))
+                            .translated(boundsOrigin()).toRect();
         indicator->setGeometry(r);
         indicator->setHidden(false);
         indicator->raise();

@@ -46,6 +46,9 @@ public:
     void scrollRectToVisible(const QRectF &rect, bool animated);
     QRectF visibleRect() const { return QRectF(m_presentedOffset, frame().size()); }
 
+    // The content plane keeps the same overhang, so content placed just outside it shows too.
+    void setOverhang(const QMarginsF &overhang) override;
+
     bool isPagingEnabled() const { return m_paging; }
     void setPagingEnabled(bool paging);
     // Horizontal resting places at first + k * interval (interval 0: none), like paging by a
@@ -60,6 +63,9 @@ public:
 
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
+    // Stops a glide where it is, without reporting its end: the caller moves the content on
+    // from there (a snap). A drag in progress is the user's and goes on.
+    void stopMotion();
 
     // The kinetic scroller that turns mouse drags into scrolling; tests feed it input.
     QScroller *scroller() const;
@@ -87,6 +93,7 @@ private:
     void endWheelBurst();
     bool ancestorScrollsVertically() const;
     QPointF nearestPage(const QPointF &offset) const;
+    void limitFlickToOnePage();
     void updateIndicators();
     void applyScrollerProperties();
 

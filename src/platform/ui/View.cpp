@@ -21,6 +21,37 @@ QRect pixelRect(const QRectF &r)
     const int y1 = int(std::lround(r.bottom()));
     return QRect(x0, y0, qMax(0, x1 - x0), qMax(0, y1 - y0));
 }
+
+// Draws its view's border over the view's subviews, as a border is drawn over the content.
+class BorderOverlay : public QWidget {
+public:
+    explicit BorderOverlay(View *view) : QWidget(view), m_view(view)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, m_view->cornerRadius() > 0);
+        QPen pen(m_view->borderColor(), m_view->borderWidth());
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const qreal inset = m_view->borderWidth() / 2;
+        const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+        const qreal radius = m_view->cornerRadius();
+        if (radius > 0)
+            painter.drawRoundedRect(r, radius - inset, radius - inset);
+        else
+            painter.drawRect(r);
+    }
+
+private:
+    View *m_view;
+};
 } // namespace
 
 View::View(QWidget *parent) : View(QRectF(), parent) {}
@@ -54,7 +85,22 @@ void View::setCenter(const QPointF &center)
 void View::applyFrame(const QRectF &frame)
 {
     m_presentedFrame = frame;
-    setGeometry(pixelRect(frame));
+    QRectF placed = frame.marginsAdded(m_overhang);
+    if (auto *parentView = qobject_cast<View *>(parentWidget()))
+        placed.translate(parentView->boundsOrigin());
+    setGeometry(pixelRect(placed));
+}
+
+void View::setOverhang(const QMarginsF &overhang)
+{
+    m_overhang = overhang;
+    applyFrame(m_presentedFrame);
+    for (QObject *child : children()) {
+        if (auto *sub = qobject_cast<View *>(child))
+            sub->applyFrame(sub->m_presentedFrame);
+    }
+    placeBorder();
+    update();
 }
 
 View *View::viewWithTag(int tag)
@@ -131,13 +177,30 @@ void View::setCornerRadius(qreal radius)
 void View::setBorderWidth(qreal width)
 {
     m_borderWidth = width;
-    update();
+    if (width > 0 && !m_borderOverlay) {
+        m_borderOverlay = new BorderOverlay(this);
+        m_borderOverlay->show();
+    } else if (width <= 0 && m_borderOverlay) {
+        delete m_borderOverlay;
+        m_borderOverlay = nullptr;
+    }
+    placeBorder();
 }
 
 void View::setBorderColor(const QColor &color)
 {
     m_borderColor = color;
-    update();
+    if (m_borderOverlay)
+        m_borderOverlay->update();
+}
+
+void View::placeBorder()
+{
+    if (!m_borderOverlay)
+        return;
+    m_borderOverlay->setGeometry(QRect(QPoint(0, 0), size()).marginsRemoved(m_overhang.toMargins()));
+    m_borderOverlay->raise();
+    m_borderOverlay->update();
 }
 
 void View::setUserInteractionEnabled(bool enabled)
@@ -200,6 +263,7 @@ void View::addSubview(View *view)
         return;
     adopt(view);
     view->raise();
+    placeBorder();
 }
 
 void View::insertSubviewAtIndex(View *view, int index)
@@ -214,6 +278,7 @@ void View::insertSubviewAtIndex(View *view, int index)
         if (subs[i] != view)
             subs[i]->raise();
     }
+    placeBorder();
 }
 
 void View::insertSubviewBelow(View *view, View *sibling)
@@ -238,8 +303,10 @@ void View::insertSubviewAbove(View *view, View *sibling)
 
 void View::bringSubviewToFront(View *view)
 {
-    if (view && view->superview() == this)
+    if (view && view->superview() == this) {
         view->raise();
+        placeBorder();
+    }
 }
 
 void View::sendSubviewToBack(View *view)
@@ -275,11 +342,11 @@ View *View::window() const
 
 QPointF View::convertPointToView(const QPointF &point, const View *view) const
 {
-    const QPoint inWindow = mapTo(QWidget::window(), QPoint(0, 0));
+    const QPoint inWindow = mapTo(QWidget::window(), boundsOrigin().toPoint());
     QPointF p = point + QPointF(inWindow);
     if (!view)
         return p;
-    const QPoint theirs = view->mapTo(view->QWidget::window(), QPoint(0, 0));
+    const QPoint theirs = view->mapTo(view->QWidget::window(), view->boundsOrigin().toPoint());
     return p - QPointF(theirs);
 }
 
@@ -384,7 +451,7 @@ void View::autoresizeSubviews(const QSizeF &oldSize, const QSizeF &newSize)
 QPainterPath View::roundedBoundsPath() const
 {
     QPainterPath path;
-    const QRectF r(QPointF(0, 0), QSizeF(size()));
+    const QRectF r = QRectF(QPointF(0, 0), QSizeF(size())).marginsRemoved(m_overhang);
     if (m_cornerRadius > 0)
         path.addRoundedRect(r, m_cornerRadius, m_cornerRadius);
     else
@@ -395,28 +462,13 @@ QPainterPath View::roundedBoundsPath() const
 void View::paintBackground(QPainter &painter)
 {
     const QColor bg = m_presentedBackground;
-    if (bg.alpha() == 0 && m_borderWidth <= 0)
+    if (bg.alpha() == 0)
         return;
     painter.setRenderHint(QPainter::Antialiasing, m_cornerRadius > 0);
-    const QRectF r(QPointF(0, 0), QSizeF(size()));
-    if (bg.alpha() > 0) {
-        if (m_cornerRadius > 0)
-            painter.fillPath(roundedBoundsPath(), bg);
-        else
-            painter.fillRect(r, bg);
-    }
-    if (m_borderWidth > 0) {
-        QPen pen(m_borderColor, m_borderWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const qreal inset = m_borderWidth / 2;
-        const QRectF br = r.adjusted(inset, inset, -inset, -inset);
-        if (m_cornerRadius > 0)
-            painter.drawRoundedRect(br, m_cornerRadius - inset, m_cornerRadius - inset);
-        else
-            painter.drawRect(br);
-    }
+    if (m_cornerRadius > 0)
+        painter.fillPath(roundedBoundsPath(), bg);
+    else
+        painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size())).marginsRemoved(m_overhang), bg);
 }
 
 void View::paintEvent(QPaintEvent *)
@@ -437,5 +489,6 @@ void View::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateClipMask();
+    placeBorder();
     layoutSubviews();
 }

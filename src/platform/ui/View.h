@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QMarginsF>
 #include <QRectF>
 #include <QWidget>
 
@@ -54,6 +55,10 @@ public:
     // radius.
     bool clipsToBounds() const { return m_clipsToBounds; }
     void setClipsToBounds(bool clips);
+    // Room around the bounds where subviews that stick out stay visible (a raised tile). The
+    // view draws nothing of its own there; frame, bounds and coordinates are unchanged.
+    QMarginsF overhang() const { return m_overhang; }
+    virtual void setOverhang(const QMarginsF &overhang);
     qreal cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(qreal radius);
     qreal borderWidth() const { return m_borderWidth; }
@@ -117,12 +122,15 @@ protected:
     // Paints background colour and border within the corner radius.
     void paintBackground(QPainter &painter);
     QPainterPath roundedBoundsPath() const;
+    // Where the bounds' origin lies in the widget: past the overhang's left and top.
+    QPointF boundsOrigin() const { return QPointF(m_overhang.left(), m_overhang.top()); }
 
 private:
     void applyFrame(const QRectF &frame);
     void applyAlpha(qreal alpha);
     void updateTouchTransparency();
     void updateClipMask();
+    void placeBorder(); // the border lies over the subviews
     void autoresizeSubviews(const QSizeF &oldSize, const QSizeF &newSize);
     void adopt(View *view);
 
@@ -136,9 +144,11 @@ private:
     QColor m_backgroundColor = Qt::transparent;
     QColor m_presentedBackground = Qt::transparent;
     bool m_clipsToBounds = false;
+    QMarginsF m_overhang;
     qreal m_cornerRadius = 0;
     qreal m_borderWidth = 0;
     QColor m_borderColor = Qt::black;
+    QWidget *m_borderOverlay = nullptr;
     bool m_userInteraction = true;
     Autoresizing m_autoresizing = FlexibleNone;
     bool m_autoresizesSubviews = true;
