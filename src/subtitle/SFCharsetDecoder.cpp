@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <cerrno>
 #include <iconv.h>
+#include <utility>
 #include <uchardet/uchardet.h>
 
 namespace SFCharsetDecoder {
@@ -25,6 +26,17 @@ struct Iconv {
     bool isOpen() const { return handle != iconv_t(-1); }
     iconv_t handle;
 };
+
+// The code point that starts at `at` in valid UTF-8, and its length in bytes.
+std::pair<char32_t, qsizetype> codePointAt(QByteArrayView utf8, qsizetype at)
+{
+    const uchar lead = uchar(utf8[at]);
+    const qsizetype length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+    for (qsizetype i = 1; i < length; ++i)
+        codePoint = (codePoint << 6) | (uchar(utf8[at + i]) & 0x3F);
+    return {codePoint, length};
+}
 
 } // namespace
 
@@ -72,6 +84,27 @@ bool isAscii(QByteArrayView bytes)
             return false;
     }
     return true;
+}
+
+QByteArrayView trimmedUtf8(QByteArrayView utf8)
+{
+    qsizetype begin = 0;
+    while (begin < utf8.size()) {
+        const auto [codePoint, length] = codePointAt(utf8, begin);
+        if (!QChar::isSpace(codePoint))
+            break;
+        begin += length;
+    }
+    qsizetype end = utf8.size();
+    while (end > begin) {
+        qsizetype last = end - 1;
+        while ((uchar(utf8[last]) & 0xC0) == 0x80) // a continuation byte
+            --last;
+        if (!QChar::isSpace(codePointAt(utf8, last).first))
+            break;
+        end = last;
+    }
+    return utf8.sliced(begin, end - begin);
 }
 
 QByteArray detect(const QByteArray &bytes)

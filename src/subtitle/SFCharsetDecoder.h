@@ -16,6 +16,9 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes);
 
 bool isAscii(QByteArrayView bytes);
 
+// Valid UTF-8 without the white space at both ends, as QString::trimmed() takes it off.
+QByteArrayView trimmedUtf8(QByteArrayView utf8);
+
 // The charset uchardet detects for the bytes, by its IANA name; empty when it detects none.
 QByteArray detect(const QByteArray &bytes);
 

@@ -6,11 +6,28 @@
 namespace {
 
 // Slot 2i + 1 is the bound i itself; slot 2i is the gap just below it.
+qsizetype slotAt(const std::vector<double> &bounds, qsizetype i, double t)
+{
+    return (i < qsizetype(bounds.size()) && bounds[i] == t) ? 2 * i + 1 : 2 * i;
+}
+
 qsizetype slotOf(const std::vector<double> &bounds, double t)
 {
-    const auto it = std::lower_bound(bounds.begin(), bounds.end(), t);
-    const qsizetype i = it - bounds.begin();
-    return (it != bounds.end() && *it == t) ? 2 * i + 1 : 2 * i;
+    return slotAt(bounds, std::lower_bound(bounds.begin(), bounds.end(), t) - bounds.begin(), t);
+}
+
+// As slotOf, trying the bound indexes `near` and `near + 1` before searching: in a file in time
+// order each frame's bounds follow the previous frame's. `near` becomes the bound index found.
+qsizetype slotNear(const std::vector<double> &bounds, double t, qsizetype &near)
+{
+    const qsizetype size = qsizetype(bounds.size());
+    const auto isLowerBound = [&](qsizetype i) {
+        return i >= 0 && i <= size && (i == size || t <= bounds[i])
+            && (i == 0 || bounds[i - 1] < t);
+    };
+    if (!isLowerBound(near) && !isLowerBound(++near))
+        near = std::lower_bound(bounds.begin(), bounds.end(), t) - bounds.begin();
+    return slotAt(bounds, near, t);
 }
 
 // A frame whose end lies before its start (or that carries a NaN) never matches.
@@ -30,7 +47,8 @@ SFFrameLookupIndex::SFFrameLookupIndex(const QList<SFSubtitleFrame> &frames)
             m_bounds.push_back(frame.endTime());
         }
     }
-    std::sort(m_bounds.begin(), m_bounds.end());
+    if (!std::is_sorted(m_bounds.begin(), m_bounds.end()))
+        std::sort(m_bounds.begin(), m_bounds.end());
     m_bounds.erase(std::unique(m_bounds.begin(), m_bounds.end()), m_bounds.end());
 
     const qsizetype slotCount = 2 * qsizetype(m_bounds.size()) + 1;
@@ -50,12 +68,14 @@ SFFrameLookupIndex::SFFrameLookupIndex(const QList<SFSubtitleFrame> &frames)
         }
         return root;
     };
+    qsizetype near = 0;
     for (qsizetype i = 0; i < frames.size(); ++i) {
         const SFSubtitleFrame &frame = frames.at(i);
         if (!canMatch(frame))
             continue;
-        const qint32 last = qint32(slotOf(m_bounds, frame.endTime()));
-        for (qint32 slot = findFree(qint32(slotOf(m_bounds, frame.startTime()))); slot <= last;
+        const qint32 first = qint32(slotNear(m_bounds, frame.startTime(), near));
+        const qint32 last = qint32(slotNear(m_bounds, frame.endTime(), near));
+        for (qint32 slot = findFree(first); slot <= last;
              slot = findFree(slot + 1)) {
             m_slotFrame[slot] = qint32(i);
             nextFree[slot] = slot + 1;

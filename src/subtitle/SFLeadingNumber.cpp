@@ -1,6 +1,7 @@
 #include "subtitle/SFLeadingNumber.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <charconv>
 
 namespace SFLeadingNumber {
@@ -29,6 +30,34 @@ qsizetype skipDigits(QStringView text, qsizetype i)
     while (i < text.size() && isDigit(text[i]))
         ++i;
     return i;
+}
+
+// Digits with an optional fraction and no more than 15 digits in all, as times are written:
+// their integer is exact in a double and so is a power of ten up to 10^15, so one division
+// rounds as correctly as a full decimal reader does, at a fraction of its cost. None for any
+// other form.
+std::optional<double> shortDecimal(QStringView number)
+{
+    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr qsizetype kMaximumDigits = 15;
+    qint64 digits = 0;
+    qsizetype digitCount = 0;
+    qsizetype fractionDigits = -1; // no point yet
+    for (const QChar c : number) {
+        if (c == QLatin1Char('.') && fractionDigits < 0) {
+            fractionDigits = 0;
+            continue;
+        }
+        if (!isDigit(c) || ++digitCount > kMaximumDigits)
+            return std::nullopt;
+        digits = digits * 10 + (c.unicode() - '0');
+        if (fractionDigits >= 0)
+            ++fractionDigits;
+    }
+    if (digitCount == 0 || fractionDigits == 0)
+        return std::nullopt;
+    return double(digits) / kPowersOfTen[std::max<qsizetype>(fractionDigits, 0)];
 }
 
 } // namespace
@@ -66,6 +95,8 @@ double real(QStringView text)
         if (expEnd > exp)
             end = expEnd;
     }
+    if (const std::optional<double> value = shortDecimal(text.sliced(begin, end - begin)))
+        return negative ? -*value : *value;
     QVarLengthArray<char, 64> ascii(end - begin);
     for (qsizetype i = begin; i < end; ++i)
         ascii[i - begin] = char(text[i].unicode());

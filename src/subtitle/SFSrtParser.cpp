@@ -3,26 +3,75 @@
 #include "subtitle/SFLeadingNumber.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // Cuts the next line off the front of text; false when there is none left.
-bool takeLine(QStringView &text, QStringView *line)
+bool takeLine(QByteArrayView &text, QByteArrayView *line)
 {
     if (text.isNull())
         return false;
-    const qsizetype newline = text.indexOf(QLatin1Char('\n'));
+    const qsizetype newline = text.indexOf('\n');
     if (newline < 0) {
         *line = text;
-        text = QStringView();
+        text = QByteArrayView();
     } else {
         *line = text.first(newline);
         text = text.sliced(newline + 1);
         if (text.isNull())
-            text = QStringView(u"");
+            text = QByteArrayView("");
     }
     return true;
+}
+
+// A short line as UTF-16, on the stack when it is ASCII, for the number and time readers.
+class Utf16Line {
+public:
+    explicit Utf16Line(QByteArrayView utf8)
+    {
+        for (const char c : utf8) {
+            if (uchar(c) >= 0x80) {
+                m_decoded = QString::fromUtf8(utf8);
+                return;
+            }
+        }
+        m_ascii.resize(utf8.size());
+        std::copy(utf8.begin(), utf8.end(), m_ascii.begin());
+    }
+    operator QStringView() const
+    {
+        return m_decoded.isNull() ? QStringView(m_ascii.constData(), m_ascii.size())
+                                  : QStringView(m_decoded);
+    }
+
+private:
+    QVarLengthArray<char16_t, 64> m_ascii;
+    QString m_decoded;
+};
+
+// The lines of text without the empty ones, joined by line ends.
+QByteArray joinLines(QByteArrayView text)
+{
+    QByteArray joined;
+    QByteArrayView line;
+    while (takeLine(text, &line)) {
+        if (line.isEmpty())
+            continue;
+        if (!joined.isEmpty())
+            joined += '\n';
+        joined += line;
+    }
+    return joined;
+}
+
+const std::shared_ptr<const SFTextAttributes> &srtStyle()
+{
+    static const auto style = std::make_shared<const SFTextAttributes>(SFTextAttributes{
+        QStringLiteral("Helvetica-Bold"), 18, QColor(0, 255, 0), 5, QColor(128, 128, 128),
+        QPointF(0, 3)});
+    return style;
 }
 
 // The first `count` white-space separated fields of a line.
@@ -43,22 +92,42 @@ QVarLengthArray<QStringView, 3> leadingFields(QStringView line, qsizetype count)
     return fields;
 }
 
+// The text lines of a block without the empty ones, joined by line ends. When no empty line
+// stands between two others that is one range of the buffer, shared instead of copied.
+SFAttributedString textOf(const QByteArray &buffer, QByteArrayView text)
+{
+    while (text.startsWith('\n'))
+        text = text.sliced(1);
+    while (text.endsWith('\n'))
+        text.chop(1);
+    if (text.contains("\n\n")) {
+        const QByteArray joined = joinLines(text);
+        return SFAttributedString(joined, 0, joined.size(), srtStyle());
+    }
+    const qsizetype offset = text.isEmpty() ? 0 : text.data() - buffer.constData();
+    return SFAttributedString(buffer, offset, text.size(), srtStyle());
+}
+
 } // namespace
 
 SFSubtitleTrackList SFSrtParser::tracksFromContentString(const QString &content,
                                                          const QString &preferLanguage)
 {
-    QString text = content;
-    if (text.contains(QLatin1Char('\r')))
-        text.remove(QLatin1Char('\r'));
+    return tracksFromUtf8(content.toUtf8(), preferLanguage);
+}
 
+SFSubtitleTrackList SFSrtParser::tracksFromUtf8(QByteArray text, const QString &preferLanguage)
+{
+    if (text.contains('\r'))
+        text.truncate(std::remove(text.begin(), text.end(), '\r') - text.begin());
+
+    const QByteArrayView all(text);
     QList<SFSubtitleFrame> frames;
-    const QStringView all(text);
     qsizetype pos = 0;
     for (;;) {
-        const qsizetype blankLine = all.indexOf(u"\n\n", pos);
+        const qsizetype blankLine = all.indexOf("\n\n", pos);
         const qsizetype end = blankLine < 0 ? all.size() : blankLine;
-        if (auto frame = makeSubtitleFrameFromSRTString(all.sliced(pos, end - pos)))
+        if (auto frame = frameFromBlock(text, all.sliced(pos, end - pos)))
             frames.append(std::move(*frame));
         if (blankLine < 0)
             break;
@@ -71,18 +140,26 @@ SFSubtitleTrackList SFSrtParser::tracksFromContentString(const QString &content,
 
 std::optional<SFSubtitleFrame> SFSrtParser::makeSubtitleFrameFromSRTString(QStringView block)
 {
+    const QByteArray utf8 = block.toUtf8();
+    return frameFromBlock(utf8, utf8);
+}
+
+std::optional<SFSubtitleFrame> SFSrtParser::frameFromBlock(const QByteArray &buffer,
+                                                           QByteArrayView block)
+{
     // Files that put more than one blank line between blocks leave the extra line ends at the
     // front of the next block.
-    while (block.startsWith(QLatin1Char('\n')))
+    while (block.startsWith('\n'))
         block = block.sliced(1);
 
-    QStringView numberLine, timeLine;
+    QByteArrayView numberLine, timeLine;
     if (!takeLine(block, &numberLine) || !takeLine(block, &timeLine))
         return std::nullopt;
 
     // Whatever follows the end time (display coordinates) and however wide the spacing, the
     // first field is the start and the third the end.
-    const auto fields = leadingFields(timeLine, 3);
+    const Utf16Line timeText(timeLine);
+    const auto fields = leadingFields(timeText, 3);
     if (fields.size() < 3)
         return std::nullopt;
     const double startTime = parseTime(fields[0]);
@@ -92,17 +169,8 @@ std::optional<SFSubtitleFrame> SFSrtParser::makeSubtitleFrameFromSRTString(QStri
     if (endTime < 0)
         return std::nullopt;
 
-    QString text;
-    QStringView line;
-    while (takeLine(block, &line)) {
-        if (line.isEmpty())
-            continue;
-        if (!text.isEmpty())
-            text += QLatin1Char('\n');
-        text += line;
-    }
-    const qint32 seqId = SFLeadingNumber::integer(numberLine).value_or(0);
-    return SFSubtitleFrame(seqId, startTime, endTime, frameDataWithString(text));
+    const qint32 seqId = SFLeadingNumber::integer(Utf16Line(numberLine)).value_or(0);
+    return SFSubtitleFrame(seqId, startTime, endTime, SFFrameData(textOf(buffer, block)));
 }
 
 double SFSrtParser::parseTime(QStringView time)
@@ -129,8 +197,5 @@ double SFSrtParser::parseTime(QStringView time)
 
 SFFrameData SFSrtParser::frameDataWithString(const QString &text)
 {
-    static const auto srtStyle = std::make_shared<const SFTextAttributes>(SFTextAttributes{
-        QStringLiteral("Helvetica-Bold"), 18, QColor(0, 255, 0), 5, QColor(128, 128, 128),
-        QPointF(0, 3)});
-    return SFFrameData(SFAttributedString(text, srtStyle));
+    return SFFrameData(SFAttributedString(text, srtStyle()));
 }

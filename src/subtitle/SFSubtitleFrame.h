@@ -26,3 +26,6 @@ private:
     double m_endTime = 0;
     SFFrameData m_data;
 };
+
+// Its members are, so a frame list grows by reallocation instead of moving frame by frame.
+Q_DECLARE_TYPEINFO(SFSubtitleFrame, Q_RELOCATABLE_TYPE);

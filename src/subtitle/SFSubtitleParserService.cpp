@@ -17,6 +17,8 @@ namespace {
 
 using Work = std::function<void(QByteArray bytes)>;
 
+constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
+
 // Runs `done` on the main thread, later, if the context still lives then.
 template<typename Result>
 void deliver(const QPointer<QObject> &context, const std::function<void(Result)> &done,
@@ -103,9 +105,28 @@ const char *hintEncoding(const QString &languageHint)
     return nullptr;
 }
 
+// True when the chain would decode the bytes as UTF-8; they are then cut to the text it gives,
+// trimmed: without the byte-order mark, nor a second one the decoder drops, nor white space.
+bool cutToUtf8Text(QByteArray &bytes)
+{
+    QByteArrayView text(bytes);
+    if (text.startsWith(kUtf8Bom)) {
+        text = text.sliced(kUtf8Bom.size());
+        if (text.startsWith(kUtf8Bom))
+            text = text.sliced(kUtf8Bom.size());
+    }
+    if (bytes.isEmpty() || !text.isValidUtf8())
+        return false;
+    text = SFCharsetDecoder::trimmedUtf8(text);
+    const qsizetype start = text.data() - bytes.constData();
+    bytes.truncate(start + text.size());
+    bytes.remove(0, start);
+    return true;
+}
+
 std::optional<SFSubtitleParserService::Content> decodeByteOrderMark(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
+    if (bytes.startsWith(kUtf8Bom)) {
         if (auto text = SFCharsetDecoder::decodeUtf8(QByteArrayView(bytes).sliced(3)))
             return SFSubtitleParserService::Content{*text, QStringLiteral("UTF-8")};
     } else if (bytes.startsWith("\xFF\xFE")) {
@@ -208,15 +229,22 @@ SFSubtitleParserService::decodeSubtitleData(const QByteArray &bytes, const QStri
 SFSubtitleTrackList SFSubtitleParserService::tracksFromData(QByteArray bytes, const QUrl &url,
                                                             const QString &languageHint)
 {
-    std::optional<Content> content = decodeSubtitleData(bytes, languageHint);
-    bytes = QByteArray(); // a large file need not be held twice while it is parsed
-    if (!content)
-        return {};
+    // Text the chain would read as UTF-8 is parsed as it is: decoding a large file whole would
+    // cost time and hold it twice.
+    const bool utf8 = cutToUtf8Text(bytes);
+    std::optional<Content> content;
+    if (!utf8) {
+        content = decodeSubtitleData(bytes, languageHint);
+        bytes = QByteArray(); // a large file need not be held twice while it is parsed
+        if (!content)
+            return {};
+    }
     const std::unique_ptr<SFSubtitleParser> parser = createParserForURL(url);
     if (!parser)
         return {};
-    SFSubtitleTrackList tracks
-        = parser->tracksFromContentString(std::move(content->text).trimmed(), languageHint);
+    SFSubtitleTrackList tracks = utf8
+        ? parser->tracksFromUtf8(std::move(bytes), languageHint)
+        : parser->tracksFromContentString(std::move(content->text).trimmed(), languageHint);
     for (const auto &track : tracks)
         track->buildLookupIndex();
     return tracks;

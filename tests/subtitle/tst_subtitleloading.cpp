@@ -158,6 +158,19 @@ void TstSubtitleLoading::loadFile_data()
     QTest::newRow("Latin 2 SRT under cs")
         << "e.srt" << QString() << encoded(QString::fromUtf8(srtBlock(kCzech)), "ISO-8859-2")
         << "cs" << QStringList{"cs: {1, (1.000, 2.000), " + kCzech + "}"};
+    // Valid UTF-8 is parsed without decoding it first, yet to the same text.
+    const QByteArray bom("\xEF\xBB\xBF");
+    QTest::newRow("UTF-8 with a BOM and the second BOM the decoder drops")
+        << "g.srt" << QString() << bom + bom + srtBlock("Hello") << "ko" << hello;
+    QTest::newRow("no-break spaces around the arrow")
+        << "h.srt" << QString()
+        << QStringLiteral("1\n00:00:01,000\u00A0-->\u00A000:00:02,000\nHello").toUtf8() << "ko"
+        << hello;
+    const QString spaces = QStringLiteral("\u3000\u00A0\n\u2029 ");
+    QTest::newRow("Unicode white space around the file trimmed")
+        << "i.srt" << QString()
+        << (spaces + QString::fromUtf8(srtBlock(kCzech)) + spaces).toUtf8().replace("\n", "\r\n")
+        << "cs" << QStringList{"cs: {1, (1.000, 2.000), " + kCzech + "}"};
     const QString samiText = QStringLiteral(
         "<SAMI><HEAD><STYLE TYPE=\"text/css\"><!--\n.KRCC { Name:Korean; lang:ko-KR; }\n-->"
         "</STYLE></HEAD>\n<BODY>\n<SYNC Start=500><P Class=KRCC>%1\n"

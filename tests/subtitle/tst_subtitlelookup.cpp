@@ -50,6 +50,7 @@ private slots:
     void frameForTime();
     void indexAgreesWithLinearScan_data();
     void indexAgreesWithLinearScan();
+    void indexAgreesInTimeOrder();
     void indexFollowsChangedFrames();
     void activeTrack();
     void languageCodeLivesInTrackInfo();
@@ -114,6 +115,24 @@ void TstSubtitleLookup::indexAgreesWithLinearScan()
         const double t = random.bounded(timeRange + 10) / 2.0 - 2 + (i % 3 == 0 ? 0.25 : 0);
         QCOMPARE(indexedLookup(track, t), linearLookup(frames, t));
     }
+}
+
+// Files in time order take the index's shortcut to each frame's bounds; touching frames, gaps,
+// point frames and a frame out of order on the way must not lead it astray.
+void TstSubtitleLookup::indexAgreesInTimeOrder()
+{
+    QRandomGenerator random(7);
+    QList<Interval> intervals;
+    double end = 0;
+    for (int i = 0; i < 500; ++i) {
+        const double start = end + random.bounded(3) / 2.0; // 0 makes a touching frame
+        end = start + random.bounded(4) / 2.0;
+        intervals.append(i % 97 == 50 ? Interval{start / 2, start / 2 + 1} : Interval{start, end});
+    }
+    const QList<SFSubtitleFrame> frames = framesOf(intervals);
+    const SFSubtitleTrack track(frames);
+    for (double t = -1; t <= end + 1; t += 0.25)
+        QCOMPARE(indexedLookup(track, t), linearLookup(frames, t));
 }
 
 void TstSubtitleLookup::indexFollowsChangedFrames()

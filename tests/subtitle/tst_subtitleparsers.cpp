@@ -3,6 +3,8 @@
 #include "subtitle/SFSrtParser.h"
 
 #include <QtTest>
+#include <charconv>
+#include <string>
 
 using SubtitleFixtures::describe;
 
@@ -12,8 +14,10 @@ private slots:
     void srtFile_data();
     void srtFile();
     void srtFramesCarryTheLanguageAndStyle();
+    void srtBlockWithEmptyLines();
     void parseTime_data();
     void parseTime();
+    void parseTimeRoundsLikeADecimalReader();
     void samiFile_data();
     void samiFile();
     void samiClassDefinition_data();
@@ -97,6 +101,15 @@ void TstSubtitleParsers::srtFramesCarryTheLanguageAndStyle()
     QCOMPARE(style->shadowOffset, QPointF(0, 3));
 }
 
+void TstSubtitleParsers::srtBlockWithEmptyLines()
+{
+    const auto frame = SFSrtParser::makeSubtitleFrameFromSRTString(
+        u"\n3\n00:00:01,000 --> 00:00:02,000\n\nA\n\n\nB\n\n");
+    QVERIFY(frame);
+    QCOMPARE(frame->description(), QStringLiteral("{3, (1.000, 2.000), A\nB}"));
+    QVERIFY(frame->data().attText().attributes());
+}
+
 void TstSubtitleParsers::parseTime_data()
 {
     QTest::addColumn<QString>("text");
@@ -117,6 +130,24 @@ void TstSubtitleParsers::parseTime()
     QFETCH(QString, text);
     QFETCH(double, seconds);
     QCOMPARE(SFSrtParser::parseTime(text), seconds);
+}
+
+// Times are read by a shortcut for the usual digits; it must round exactly as a full decimal
+// reader does, or frames that touch would stop touching.
+void TstSubtitleParsers::parseTimeRoundsLikeADecimalReader()
+{
+    for (int i = 0; i < 40000; ++i) {
+        const int millis = i * 9973 % 100000000;
+        const int hours = millis / 3600000, minutes = millis / 60000 % 60;
+        const std::string seconds = std::to_string(millis / 1000 % 60) + '.'
+            + std::to_string(1000 + millis % 1000).substr(1, i % 3 + 1);
+        double secondsValue = 0;
+        std::from_chars(seconds.data(), seconds.data() + seconds.size(), secondsValue);
+        const double expected = secondsValue + 60.0 * minutes + 3600.0 * hours;
+        const QString text = QString::asprintf("%02d:%02d:", hours, minutes)
+            + QString::fromStdString(seconds).replace(QLatin1Char('.'), QLatin1Char(','));
+        QVERIFY2(SFSrtParser::parseTime(text) == expected, qPrintable(text));
+    }
 }
 
 namespace {

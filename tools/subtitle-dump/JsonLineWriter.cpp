@@ -4,7 +4,7 @@
 #include <cmath>
 
 namespace {
-constexpr qsizetype kFlushSize = 1 << 20;
+constexpr std::size_t kFlushSize = 1 << 20;
 }
 
 JsonLineWriter::JsonLineWriter(FILE *out) : m_out(out)
@@ -14,7 +14,7 @@ JsonLineWriter::JsonLineWriter(FILE *out) : m_out(out)
 
 JsonLineWriter &JsonLineWriter::beginObject()
 {
-    m_buffer.append('{');
+    m_buffer += '{';
     m_firstField = true;
     return *this;
 }
@@ -22,15 +22,19 @@ JsonLineWriter &JsonLineWriter::beginObject()
 void JsonLineWriter::key(const char *name)
 {
     if (!m_firstField)
-        m_buffer.append(',');
+        m_buffer += ',';
     m_firstField = false;
-    m_buffer.append('"').append(name).append("\":");
+    m_buffer += '"';
+    m_buffer += name;
+    m_buffer += "\":";
 }
 
 JsonLineWriter &JsonLineWriter::field(const char *name, qint64 value)
 {
     key(name);
-    m_buffer.append(QByteArray::number(value));
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    m_buffer.append(digits, result.ptr - digits);
     return *this;
 }
 
@@ -38,7 +42,7 @@ JsonLineWriter &JsonLineWriter::field(const char *name, double value)
 {
     key(name);
     if (!std::isfinite(value)) { // JSON has no infinity
-        m_buffer.append("null");
+        m_buffer += "null";
         return *this;
     }
     char digits[32];
@@ -49,10 +53,14 @@ JsonLineWriter &JsonLineWriter::field(const char *name, double value)
 
 JsonLineWriter &JsonLineWriter::field(const char *name, const QString &value)
 {
+    return field(name, QByteArrayView(value.toUtf8()));
+}
+
+JsonLineWriter &JsonLineWriter::field(const char *name, QByteArrayView utf8)
+{
     key(name);
-    m_buffer.append('"');
-    const QByteArray utf8 = value.toUtf8();
-    const char *run = utf8.constData();
+    m_buffer += '"';
+    const char *run = utf8.data();
     const char *const end = run + utf8.size();
     // Plain bytes are copied in runs; only quotes, backslashes and control bytes are escaped.
     for (const char *p = run; p != end; ++p) {
@@ -75,21 +83,21 @@ JsonLineWriter &JsonLineWriter::field(const char *name, const QString &value)
         }
     }
     m_buffer.append(run, end - run);
-    m_buffer.append('"');
+    m_buffer += '"';
     return *this;
 }
 
 void JsonLineWriter::endObject()
 {
-    m_buffer.append("}\n");
+    m_buffer += "}\n";
     if (m_buffer.size() >= kFlushSize)
         flush();
 }
 
 void JsonLineWriter::flush()
 {
-    if (!m_buffer.isEmpty())
-        std::fwrite(m_buffer.constData(), 1, size_t(m_buffer.size()), m_out);
+    if (!m_buffer.empty())
+        std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_out);
     std::fflush(m_out);
-    m_buffer.resize(0); // keeps the capacity
+    m_buffer.clear(); // keeps the capacity
 }

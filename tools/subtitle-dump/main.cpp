@@ -41,7 +41,7 @@ void printTracks(const SFSubtitleTrackList &tracks)
                 .field("seq", qint64(frame.seqId()))
                 .field("start", frame.startTime())
                 .field("end", frame.endTime())
-                .field("text", frame.data().attText().string())
+                .field("text", frame.data().attText().utf8())
                 .endObject();
         }
     }
