@@ -2,6 +2,7 @@
 
 #include "model/ChannelItem.h"
 #include "model/ModelTypes.h"
+#include "model/RecipeGroups.h"
 
 #include <QList>
 
@@ -17,6 +18,21 @@ struct VelBrowseSection {
         if (channelItem)
             return channelItem->mCategoryItems;
         return group ? group : std::make_shared<RecipeTeaserList>();
+    }
+
+    static QList<VelBrowseSection> fromRows(const ChannelItemList &rows)
+    {
+        QList<VelBrowseSection> sections;
+        for (const ChannelItemPtr &row : rows)
+            sections.append(VelBrowseSection{row, nullptr});
+        return sections;
+    }
+    static QList<VelBrowseSection> fromGroups(const RecipeGroupList &groups)
+    {
+        QList<VelBrowseSection> sections;
+        for (const RecipeTeaserListPtr &group : groups)
+            sections.append(VelBrowseSection{nullptr, group});
+        return sections;
     }
 };
 using VelBrowseSectionList = QList<VelBrowseSection>;

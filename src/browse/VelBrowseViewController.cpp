@@ -26,6 +26,7 @@
 #include "service/VelUserDefaultsKeys.h"
 
 #include <exception>
+#include <utility>
 
 namespace {
 const auto kMainStoryboard = QStringLiteral("MainStoryboard");
@@ -181,7 +182,7 @@ void VelBrowseViewController::updateDetailsOnView()
         channelSelectionMade(nullptr);
         break;
     case VelLoadMode::Search:
-        m_pager.setSections(sectionsFromGroups(m_allSearchDetails));
+        m_pager.setSections(VelBrowseSection::fromGroups(m_allSearchDetails));
         m_totalSearchRecipesCount = RecipeGroups::teaserCount(m_allSearchDetails);
         m_browseView->selectSearchCategory();
         table()->reloadData();
@@ -190,20 +191,12 @@ void VelBrowseViewController::updateDetailsOnView()
         hideProgress();
         m_allSearchDetails.clear();
         VelUsageEvents::trackButton(VelUsageEvents::ViewFavorites);
-        m_pager.setSections(sectionsFromGroups(m_allFavoriteDetails));
+        m_pager.setSections(VelBrowseSection::fromGroups(m_allFavoriteDetails));
         m_totalSearchRecipesCount = int(m_allFavoriteDetails.size());
         m_browseView->selectFavoriteCategory();
         table()->reloadData();
         break;
     }
-}
-
-VelBrowseSectionList VelBrowseViewController::sectionsFromGroups(const RecipeGroupList &groups)
-{
-    VelBrowseSectionList sections;
-    for (const RecipeTeaserListPtr &group : groups)
-        sections.append(VelBrowseSection{nullptr, group});
-    return sections;
 }
 
 void VelBrowseViewController::pagerSectionsReplaced(bool scrollToTop)
@@ -242,7 +235,25 @@ bool VelBrowseViewController::isVisibleScreen() const
     ViewController *top = window->topViewController();
     if (auto *nav = qobject_cast<NavigationController *>(top))
         top = nav->topViewController().get();
+    // A screen presented over this one (the video, an ad, search) covers it.
+    while (top && top->presentedViewController())
+        top = top->presentedViewController().get();
     return top == this;
+}
+
+bool VelBrowseViewController::pagerScreenVisible()
+{
+    const bool visible = isVisibleScreen();
+    m_reloadOnAppear = m_reloadOnAppear || !visible;
+    return visible;
+}
+
+void VelBrowseViewController::viewWillAppear(bool animated)
+{
+    VelBaseController::viewWillAppear(animated);
+    // Pages that arrived under another screen are shown now, without moving the table.
+    if (std::exchange(m_reloadOnAppear, false) && table())
+        table()->reloadData();
 }
 
 void VelBrowseViewController::loadMoreContentsForCategoryWithIndexPath(const IndexPath &indexPath)
@@ -412,22 +423,17 @@ View *VelBrowseViewController::viewForHeaderInSection(TableView *tableView, int 
 
 void VelBrowseViewController::scrollViewWillBeginDragging(ScrollView *)
 {
-    if (m_pager.loadMode() == VelLoadMode::Channels)
-        m_pager.suspendAllOperations();
+    m_pager.tableDragStarted();
 }
 
 void VelBrowseViewController::scrollViewDidEndDragging(ScrollView *, bool willDecelerate)
 {
-    if (m_pager.loadMode() != VelLoadMode::Channels || willDecelerate)
-        return;
-    m_pager.syncSectionsAfterScroll();
-    m_pager.resumeAllOperations();
+    m_pager.tableDragEnded(willDecelerate);
 }
 
 void VelBrowseViewController::scrollViewDidEndDecelerating(ScrollView *)
 {
-    if (m_pager.loadMode() == VelLoadMode::Channels)
-        m_pager.resumeAllOperations();
+    m_pager.tableDecelerationEnded();
 }
 
 // ---- Casting -------------------------------------------------------------------------------

@@ -130,11 +130,12 @@ public:
     void pagerPageAppended(const IndexPath &indexPath) override;
     void pagerShowProgress() override { showProgress(); }
     void pagerHideProgress() override { hideProgress(); }
-    bool pagerScreenVisible() const override { return isVisibleScreen(); }
+    bool pagerScreenVisible() override;
 
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     void prepareCasting();
@@ -144,13 +145,13 @@ private:
     void showFavoritesOrLogin();
     bool isVisibleScreen() const;
     TableView *table() const;
-    static VelBrowseSectionList sectionsFromGroups(const RecipeGroupList &groups);
 
     VelChannelPager m_pager{this};
     RecipeGroupList m_allFavoriteDetails;
     RecipeGroupList m_allSearchDetails;
     int m_totalSearchRecipesCount = 0;
     bool m_didLoadChannels = false;
+    bool m_reloadOnAppear = false;
     QString m_searchURL;
     QString m_searchFilterText;
     bool m_isFavoriteButtonTapped = false;

@@ -61,7 +61,7 @@ void VelChannelPager::selectChannel(int index)
     setSections({});
     const QVariantMap &channel = m_allChannelDetails.at(index);
     if (channel.contains(QLatin1String(kChannelTypeArray))) {
-        setSections(sectionsOf(channel.value(QLatin1String(kChannelTypeArray)).value<ChannelItemList>()));
+        setSections(VelBrowseSection::fromRows(channel.value(QLatin1String(kChannelTypeArray)).value<ChannelItemList>()));
         m_channelItemsIndex = 0;
         m_listener->pagerSectionsReplaced(true);
     }
@@ -95,14 +95,6 @@ void VelChannelPager::emptySections()
     m_listener->pagerSectionsReplaced(false);
 }
 
-VelBrowseSectionList VelChannelPager::sectionsOf(const ChannelItemList &items)
-{
-    VelBrowseSectionList sections;
-    for (const ChannelItemPtr &item : items)
-        sections.append(VelBrowseSection{item, nullptr});
-    return sections;
-}
-
 // ---- Downloads ---------------------------------------------------------------------------
 
 void VelChannelPager::cancelAllOperations()
@@ -118,6 +110,28 @@ void VelChannelPager::suspendAllOperations()
 void VelChannelPager::resumeAllOperations()
 {
     pendingOperations().downloadOperationsQueue()->setSuspended(false);
+}
+
+// The queue holds back while the table is dragged in channel mode, so the rows the downloads
+// fill stay the rows shown.
+void VelChannelPager::tableDragStarted()
+{
+    if (m_loadMode == VelLoadMode::Channels)
+        suspendAllOperations();
+}
+
+void VelChannelPager::tableDragEnded(bool willDecelerate)
+{
+    if (m_loadMode != VelLoadMode::Channels || willDecelerate)
+        return;
+    m_tempChannelItemsCollection = m_itemsForChannel;
+    resumeAllOperations();
+}
+
+void VelChannelPager::tableDecelerationEnded()
+{
+    if (m_loadMode == VelLoadMode::Channels)
+        resumeAllOperations();
 }
 
 void VelChannelPager::clearDownloads()
@@ -174,17 +188,22 @@ void VelChannelPager::getChannelItemsForRowWithURL(const QString &url, const Ind
     }
     HttpGetOperationPtr operation = HttpGetOperation::create(address);
     const int row = indexPath.row;
-    operation->setCompletion([this, row](HttpGetOperation *, const QByteArray &body) {
-        handleChannelListAnswer(row, body);
-    });
+    operation->setCompletion(
+        [this, row](HttpGetOperation *op, const QByteArray &body) { handleChannelListAnswer(row, op, body); },
+        [this, indexPath](HttpGetOperation *op, const QString &error) {
+            qCInfo(lcBrowse) << "getChannelItemsForRowWithURL: failed," << error;
+            finishOperation(indexPath, op);
+        });
     operations.downloadInProgress().insert(indexPath, operation);
     operations.downloadOperationsQueue()->addOperation(operation);
 }
 
-void VelChannelPager::handleChannelListAnswer(int row, const QByteArray &body)
+void VelChannelPager::handleChannelListAnswer(int row, HttpGetOperation *operation, const QByteArray &body)
 {
-    if (row >= m_allChannelDetails.size())
-        return; // the channel list changed meanwhile
+    if (row >= m_allChannelDetails.size()) {
+        finishOperation(IndexPath::forRow(row, 0), operation); // the channel list changed meanwhile
+        return;
+    }
     QVariantMap &channel = m_allChannelDetails[row];
     const bool shown = row == m_selectedChannel && m_loadMode == VelLoadMode::Channels;
     const std::optional<ChannelItemList> items =
@@ -195,14 +214,27 @@ void VelChannelPager::handleChannelListAnswer(int row, const QByteArray &body)
         if (shown) {
             setSections({});
             dropFirstChannelListUnlessSelected();
-            setSections(sectionsOf(*items));
+            setSections(VelBrowseSection::fromRows(*items));
             m_listener->pagerSectionsReplaced(false);
             requestPagesForUnloadedSubcategories();
         }
     }
-    if (shown)
+    // The overlay stays while the rows' pages are on their way; a list with no rows (or none
+    // at all) leaves nothing to wait for.
+    if (shown && !pendingOperations().downloadInProgress().isEmpty())
         m_listener->pagerShowProgress();
-    pendingOperations().downloadInProgress().remove(IndexPath::forRow(row, 0));
+    finishOperation(IndexPath::forRow(row, 0), operation);
+}
+
+// Forgets an operation that is over, unless a newer one took its row meanwhile. Once nothing
+// is in flight, nothing is left to wait for.
+void VelChannelPager::finishOperation(const IndexPath &indexPath, HttpGetOperation *operation)
+{
+    VelQueueOperations::OperationTable &inProgress = pendingOperations().downloadInProgress();
+    if (inProgress.value(indexPath).get() == operation)
+        inProgress.remove(indexPath);
+    if (inProgress.isEmpty())
+        m_listener->pagerHideProgress();
 }
 
 void VelChannelPager::getCategoryItemsForSectionwithURL(const QString &url, const IndexPath &indexPath)
@@ -222,9 +254,15 @@ void VelChannelPager::getCategoryItemsForSectionwithURL(const QString &url, cons
         return;
     }
     HttpGetOperationPtr operation = HttpGetOperation::create(address);
-    operation->setCompletion([this, indexPath, item](HttpGetOperation *, const QByteArray &body) {
-        handlePageAnswer(indexPath, item, body);
-    });
+    operation->setCompletion(
+        [this, indexPath, item](HttpGetOperation *op, const QByteArray &body) {
+            handlePageAnswer(indexPath, item, body);
+            finishOperation(indexPath, op);
+        },
+        [this, indexPath](HttpGetOperation *op, const QString &error) {
+            qCInfo(lcBrowse) << "getCategoryItemsForSectionwithURL: failed," << error;
+            finishOperation(indexPath, op);
+        });
     VelQueueOperations &operations = pendingOperations();
     operations.downloadInProgress().insert(indexPath, operation);
     operations.downloadOperationsQueue()->addOperation(operation);
@@ -248,7 +286,6 @@ void VelChannelPager::handlePageAnswer(const IndexPath &indexPath, const Channel
         m_channelItemsIndex = 0;
     countLoadedSection(s);
     m_listener->pagerPageAppended(indexPath);
-    pendingOperations().downloadInProgress().remove(indexPath);
 }
 
 // The overlay goes once the rows past the first two have answered, or every row has.
@@ -269,6 +306,8 @@ void VelChannelPager::loadMoreContentsForCategoryWithIndexPath(const IndexPath &
     const ChannelItemPtr item = m_tempChannelItemsCollection.at(indexPath.section).channelItem;
     if (!item || item->didReachLastIndex)
         return;
+    if (pendingOperations().downloadInProgress().contains(indexPath))
+        return; // the row's next page is on its way already
     getCategoryItemsForSectionwithURL(item->mURL, indexPath);
     VelUsageEvents::trackLoadMore();
 }

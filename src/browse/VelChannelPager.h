@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <memory>
 
+class HttpGetOperation;
 class VelChannelPagerListener;
 class VelQueueOperations;
 
@@ -44,7 +45,6 @@ public:
     VelBrowseSectionList tempChannelItemsCollection() const { return m_tempChannelItemsCollection; }
     void setSections(const VelBrowseSectionList &sections);
     void emptySections();
-    void syncSectionsAfterScroll() { m_tempChannelItemsCollection = m_itemsForChannel; }
     int channelItemsIndex() const { return m_channelItemsIndex; }
 
     // Downloads
@@ -52,19 +52,22 @@ public:
     void loadDataForAllChannels();
     void getChannelItemsForRowWithURL(const QString &url, const IndexPath &indexPath);
     void getCategoryItemsForSectionwithURL(const QString &url, const IndexPath &indexPath);
-    // The next page of the row at indexPath, unless the row has ended.
+    // The next page of the row at indexPath, unless the row has ended or the page is on its way.
     void loadMoreContentsForCategoryWithIndexPath(const IndexPath &indexPath);
     void cancelAllOperations();
     void suspendAllOperations();
     void resumeAllOperations();
     void clearDownloads();
+    void tableDragStarted();
+    void tableDragEnded(bool willDecelerate);
+    void tableDecelerationEnded();
 
 private:
     void requestPagesForUnloadedSubcategories();
-    void handleChannelListAnswer(int row, const QByteArray &body);
+    void handleChannelListAnswer(int row, HttpGetOperation *operation, const QByteArray &body);
+    void finishOperation(const IndexPath &indexPath, HttpGetOperation *operation);
     void handlePageAnswer(const IndexPath &indexPath, const ChannelItemPtr &item, const QByteArray &body);
     void countLoadedSection(int section);
-    static VelBrowseSectionList sectionsOf(const ChannelItemList &items);
 
     VelChannelPagerListener *m_listener;
     VelLoadMode m_loadMode = VelLoadMode::Channels;

@@ -16,5 +16,5 @@ public:
     virtual void pagerShowProgress() = 0;
     virtual void pagerHideProgress() = 0;
     // Whether the screen is the one the user sees; rows are not reloaded under another screen.
-    virtual bool pagerScreenVisible() const = 0;
+    virtual bool pagerScreenVisible() = 0;
 };

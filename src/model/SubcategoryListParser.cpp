@@ -7,7 +7,7 @@
 std::optional<ChannelItemList> SubcategoryListParser::parse(const QByteArray &body,
                                                             const QString &channelName)
 {
-    const QJsonObject root = QJsonDocument::fromJson(QString::fromLatin1(body).toUtf8()).object();
+    const QJsonObject root = QJsonDocument::fromJson(body).object();
     if (!root.contains(QLatin1String("channels")))
         return std::nullopt;
     ChannelItemList items;

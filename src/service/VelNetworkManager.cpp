@@ -213,7 +213,7 @@ bool VelNetworkManager::handleResponse()
             d->didFailWithMessage(QString(), mReqType);
         return true;
     }
-    m_favoriteRefused = false;
+    m_refused = false;
     const QVariant result = interpret();
     d = delegate(); // interpretation may have run a lot of code
     if (d && m_adSettings) {
@@ -222,7 +222,7 @@ bool VelNetworkManager::handleResponse()
     }
     if (!d)
         return true;
-    if (m_favoriteRefused)
+    if (m_refused)
         d->didFailWithMessage(result.toString(), mReqType);
     else
         d->didRecieveDataSuccessfully(result, mReqType);
@@ -246,6 +246,9 @@ QVariant VelNetworkManager::interpret()
     case FavoriteList:
     case SurpriseTeasers:
     case FavoriteListAfterLogin: {
+        // A refused list (an expired session) is no empty list: report it as a failure.
+        if (mReqType != SurpriseTeasers && parsed && status() == QLatin1String("fail"))
+            return refusal(root);
         RecipeTeaserParser parser(0);
         parser.mRequestClass = mReqType == Search ? 0 : mReqType == FavoriteList ? 2
                                : mReqType == SurpriseTeasers ? 5 : 0;
@@ -304,16 +307,20 @@ QVariant VelNetworkManager::interpret()
         return {};
     case FavoriteAdd:
     case FavoriteRemove:
-        // A refusal in a 200 answer is still a refusal: report it as a failure, with the
-        // service's reason as the message.
-        if (parsed && status() == QLatin1String("fail")) {
-            m_favoriteRefused = true;
-            return root.value(QLatin1String("data")).toObject().value(QLatin1String("description")).toString();
-        }
+        // A refusal in a 200 answer is still a refusal.
+        if (parsed && status() == QLatin1String("fail"))
+            return refusal(root);
         return {};
     default:
         return {};
     }
+}
+
+// Marks the answer as a failure, with the service's reason as the message.
+QVariant VelNetworkManager::refusal(const QJsonObject &root)
+{
+    m_refused = true;
+    return root.value(QLatin1String("data")).toObject().value(QLatin1String("description")).toString();
 }
 
 QVariant VelNetworkManager::interpretFoodDiary(const QJsonObject &root, bool parsed,

@@ -84,6 +84,7 @@ private:
     static VelEndpoints endpoints();
     void send(const VelRequest &request);
     QVariant interpret();
+    QVariant refusal(const QJsonObject &root);
     QVariant interpretFoodDiary(const QJsonObject &root, bool parsed, const char *failedName);
     void finish();
 
@@ -91,6 +92,6 @@ private:
     VelNetworkManagerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateGuard;
     bool m_delegateIsQObject = false;
-    bool m_favoriteRefused = false;
+    bool m_refused = false;
     std::optional<AdSettings> m_adSettings;
 };

@@ -15,7 +15,7 @@ public:
     {
         Q_UNUSED(data) Q_UNUSED(requestType)
     }
-    // Any other HTTP status (and a favorite change the service refused).
+    // Any other HTTP status, and a favorite change or teaser list the service refused.
     virtual void didFailWithMessage(const QString &message, VelRequestType requestType)
     {
         Q_UNUSED(message) Q_UNUSED(requestType)

@@ -276,6 +276,28 @@ private slots:
         }
     }
 
+    // A page that arrives while another screen is presented over this one neither reloads nor
+    // scrolls the table; the rows show it once the screen is back.
+    void pageUnderAnotherScreenLeavesTheTableAlone()
+    {
+        selectChannel(2); // World Kitchen: its Asian row has more pages
+        QTRY_VERIFY_WITH_TIMEOUT(allRowsLoaded(), 20000);
+        TableView *table = screen()->browseView()->browseTableView();
+        table->setContentOffset(QPointF(0, 100));
+        auto cover = ViewController::create<ViewController>();
+        screen()->presentViewController(cover, false);
+        QTRY_VERIFY_WITH_TIMEOUT(screen()->presentedViewController() == cover, 5000);
+        const qsizetype before = item(2)->mCategoryItems->size();
+        screen()->loadMoreContentsForCategoryWithIndexPath(IndexPath::forRow(0, 2));
+        QTRY_VERIFY_WITH_TIMEOUT(screen()->pager().pendingOperations().downloadOperationsQueue()->operationCount() == 0, 10000);
+        QVERIFY(item(2)->mCategoryItems->size() > before);
+        QVERIFY(!Animation::isAnimatingProperty(table, "contentOffset"));
+        QCOMPARE(table->contentOffset().y(), 100.0);
+        screen()->dismissViewControllerAnimated(false, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen()->presentedViewController(), 5000);
+        QCOMPARE(row(2)->recipeTable()->contentLength(), item(2)->mCategoryItems->size() * 256.0);
+    }
+
     void emptyFavoritesInFavoritesModeSendsBackToChannels()
     {
         screen()->setKLoadController(VelLoadMode::Channels);

@@ -15,15 +15,24 @@ public:
     bool visible = true;
     int progressShown = 0;
     int progressHidden = 0;
+    bool overlay = false; // the full-window progress overlay
     void pagerSectionsReplaced(bool scrollToTop) override
     {
         events << (scrollToTop ? "replaced, top" : "replaced");
     }
     void pagerSectionLoaded(int section) override { events << QString("loaded %1").arg(section); }
     void pagerPageAppended(const IndexPath &) override {}
-    void pagerShowProgress() override { ++progressShown; }
-    void pagerHideProgress() override { ++progressHidden; }
-    bool pagerScreenVisible() const override { return visible; }
+    void pagerShowProgress() override
+    {
+        ++progressShown;
+        overlay = true;
+    }
+    void pagerHideProgress() override
+    {
+        ++progressHidden;
+        overlay = false;
+    }
+    bool pagerScreenVisible() override { return visible; }
 };
 
 class ChannelList : public QObject, public VelNetworkManagerDelegate {
@@ -183,6 +192,66 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(allRowsLoaded(), 20000);
         QVERIFY(listener.events.filter("loaded").isEmpty());
         QCOMPARE(item(0)->mCategoryItems->size(), 20); // the pages still arrived
+    }
+
+    // One request per page: a row that comes to rest twice before its page arrived asks once.
+    void loadMoreAsksEachPageOnce()
+    {
+        pager->selectChannel(2); // World Kitchen
+        QTRY_VERIFY_WITH_TIMEOUT(allRowsLoaded(), 20000);
+        const ChannelItemPtr row = item(2);
+        const qsizetype before = row->mCategoryItems->size();
+        const int asked = int(f.pagesOf("world", "asian").size());
+        QVERIFY(f.service.setFault({"/browse/teasers.php", 0, 500, false, false, {}, false, 1}));
+        pager->loadMoreContentsForCategoryWithIndexPath(IndexPath::forRow(0, 2));
+        pager->loadMoreContentsForCategoryWithIndexPath(IndexPath::forRow(0, 2));
+        QTRY_COMPARE_WITH_TIMEOUT(queued(), 0, 10000);
+        QCOMPARE(int(f.pagesOf("world", "asian").size()), asked + 1);
+        QCOMPARE(row->mCategoryItems->size(), before + 20);
+        QCOMPARE(row->mStartIndex, 2u);
+        QVERIFY(pager->pendingOperations().downloadInProgress().isEmpty());
+    }
+
+    // The overlay goes once nothing is in flight: a channel whose list has no rows, or is no
+    // list at all, and a channel of three rows one of whose pages fails.
+    void overlayGoesWhenNothingIsInFlight_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty list") << 0 << "/browse/channel.php" << 200 << QByteArray("{\"channels\": []}");
+        QTest::newRow("malformed list") << 0 << "/browse/channel.php" << 200 << QByteArray("{\"chan");
+        QTest::newRow("failed list") << 0 << "/browse/channel.php" << 500 << QByteArray();
+        QTest::newRow("failed page of three rows") << 1 << "/browse/teasers.php" << 500 << QByteArray();
+    }
+    void overlayGoesWhenNothingIsInFlight()
+    {
+        QFETCH(int, channel);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        Listener fresh;
+        VelChannelPager other(&fresh);
+        other.setChannels([this] {
+            QVariantList channels;
+            for (const QVariantMap &c : pager->allChannelDetails())
+                channels << QVariantMap{{VelChannelPager::kChannelName, c.value(VelChannelPager::kChannelName)},
+                                        {VelChannelPager::kChannelURL, c.value(VelChannelPager::kChannelURL)}};
+            return channels;
+        }());
+        DemoService::Fault fault;
+        fault.path = path;
+        fault.status = status;
+        fault.replaceBody = !body.isEmpty();
+        fault.body = body;
+        fault.times = 1;
+        QVERIFY(f.service.setFault(fault));
+        fresh.overlay = true; // as the screen shows it while asking
+        other.selectChannel(channel);
+        QTRY_VERIFY_WITH_TIMEOUT(other.pendingOperations().downloadOperationsQueue()->operationCount() == 0
+                                     && other.pendingOperations().downloadInProgress().isEmpty(), 10000);
+        QVERIFY(!fresh.overlay);
     }
 
     void cleanupTestCase() { pager.reset(); }

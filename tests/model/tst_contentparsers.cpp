@@ -112,6 +112,8 @@ private slots:
             << QStringList({"A", "B"});
         QTest::newRow("escaped non-ASCII") << QByteArray("{\"channels\": [{\"name\": \"Cr\\u00e8me\", \"url\": \"\"}]}")
                                            << QStringList({"Crème"});
+        QTest::newRow("raw UTF-8") << QByteArray("{\"channels\": [{\"name\": \"Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e\", \"url\": \"\"}]}")
+                                   << QStringList({"Crème brûlée"});
         QTest::newRow("empty list") << QByteArray(R"({"channels": []})") << QStringList();
         QTest::newRow("no channels key") << QByteArray(R"({"status": "ok"})") << QStringList({"absent"});
         QTest::newRow("malformed") << QByteArray(R"({"channels": [)") << QStringList({"absent"});

@@ -221,6 +221,37 @@ private slots:
             QVERIFY(c.ok && !c.data.isValid());
     }
 
+    // A teaser list the service refuses inside a 200 answer (an expired session) is a failure
+    // with the service's reason, not an empty list.
+    void refusedTeaserListsFail_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Send>("call");
+        QTest::addColumn<int>("type");
+        QTest::newRow("11 favorites") << "/getFavorites.php" << Send([](auto *m) { m->requestForFavList(); }) << 11;
+        QTest::newRow("29 favorites after login") << "/getFavorites.php"
+            << Send([](auto *m) { m->mReqType = VelRequestType::FavoriteListAfterLogin; m->requestForFavList(); }) << 29;
+        QTest::newRow("2 search") << "/recipes.php" << Send([this](auto *m) { m->requestToSearch(searchUrl("soup")); }) << 2;
+    }
+    void refusedTeaserListsFail()
+    {
+        QFETCH(QString, path);
+        QFETCH(Send, call);
+        QFETCH(int, type);
+        DemoService::Fault fault;
+        fault.path = path;
+        fault.status = 200;
+        fault.replaceBody = true;
+        fault.body = R"({"status":"fail","data":{"code":"12","description":"Session expired"},"results":[]})";
+        QVERIFY(m_service.setFault(fault));
+        Screen screen;
+        send(call, &screen);
+        QCOMPARE(screen.calls.size(), 1);
+        QVERIFY(!screen.calls[0].ok);
+        QCOMPARE(screen.calls[0].type, type);
+        QCOMPARE(screen.calls[0].message, QString("Session expired"));
+    }
+
     void non200CallsFailOnly()
     {
         DemoService::Fault fault;
