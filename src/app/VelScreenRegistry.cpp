@@ -1,6 +1,7 @@
 #include "app/VelScreenRegistry.h"
 
 #include "account/VelTopBarController.h"
+#include "account/VelViewController.h"
 #include "browse/VelBrowseViewController.h"
 #include "platform/ui/Storyboard.h"
 #include "player/VelVideoViewController.h"
@@ -14,5 +15,6 @@ void registerScreens()
     Storyboard::registerClass<VelVideoViewController>(QStringLiteral("MainStoryboard"),
                                                       QStringLiteral("ViewVideoController"));
     Storyboard::registerClass<VelTopBarController>("MainStoryboard", "VelTopBarController");
+    Storyboard::registerClass<VelViewController>("MainStoryboard", "LoginViewController");
     Storyboard::registerClass<VelBrowseViewController>("MainStoryboard", "VelBrowseViewController");
 }
