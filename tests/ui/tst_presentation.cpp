@@ -151,7 +151,10 @@ void TestPresentation::navigationPushAndPopToRoot()
     nav->pushViewController(third, true);
     QCOMPARE(nav->topViewController(), third);
     QCOMPARE(third->navigationController(), nav.get());
-    QTRY_COMPARE(third->view()->frame(), QRectF(0, 0, 320, 568));
+    // The push is over when its completion has run, not when the frame arrives: a late
+    // completion would otherwise log into the next test.
+    QTRY_VERIFY(g_log.contains(QStringLiteral("second.didDisappear")));
+    QCOMPARE(third->view()->frame(), QRectF(0, 0, 320, 568));
     const auto popped = nav->popToRootViewControllerAnimated(false);
     QCOMPARE(popped, QList<ViewControllerPtr>({second, third}));
     QCOMPARE(nav->viewControllers(), QList<ViewControllerPtr>({first}));
