@@ -1,3 +1,4 @@
+#include "AccountTestSupport.h"
 #include "BrowserAgent.h"
 #include "SecretStoreProbe.h"
 #include "account/VelBaseController.h"
@@ -65,11 +66,6 @@ public:
     }
 };
 
-QStringList g_logLines;
-void recordMessage(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    g_logLines << QString::fromUtf8(context.category) + QLatin1Char(' ') + message;
-}
 
 QString bodyOf(const QJsonObject &request)
 {
@@ -86,14 +82,7 @@ class TstLoginOverlay : public QObject {
     qsizetype seenRequests = 0;
 
     // The service's logged requests since this test function began, whose path starts with prefix.
-    QList<QJsonObject> fresh(const QString &prefix) const
-    {
-        QList<QJsonObject> found;
-        for (const QJsonObject &request : service->requests().mid(seenRequests))
-            if (request.value("path").toString().startsWith(prefix))
-                found << request;
-        return found;
-    }
+    QList<QJsonObject> fresh(const QString &prefix) const { return requestsSince(*service, seenRequests, prefix); }
     std::unique_ptr<Window> window;
     std::shared_ptr<TestRoot> root;
     std::unique_ptr<RecordingAlertPresenter> alerts;
@@ -187,7 +176,7 @@ private slots:
             Storyboard::storyboardWithName("MainStoryboard").instantiateViewControllerWithIdentifier("TestRoot"));
         window->setRootViewController(root);
         window->makeKeyAndVisible();
-        qInstallMessageHandler(recordMessage);
+        capturedLogLines();
     }
 
     void init()
@@ -441,7 +430,7 @@ private slots:
         secrets.removeAll(QString());
         secrets.removeAll(QStringLiteral("demo")); // also a user name, and stored as one
         QVERIFY(!secrets.isEmpty());
-        for (const QString &line : std::as_const(g_logLines))
+        for (const QString &line : std::as_const(capturedLogLines()))
             for (const QString &secret : std::as_const(secrets))
                 QVERIFY2(!line.contains(secret), qPrintable(line));
         QDirIterator files(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -457,6 +446,10 @@ private slots:
             }
         }
         QVERIFY(scanned > 0);
+        // Without a Secret Service the logins above worked for this run, and the log said
+        // once that the password could not be kept.
+        if (!hasSecretService())
+            QCOMPARE(capturedLogLines().filter("could not store").size(), 1);
     }
 };
 

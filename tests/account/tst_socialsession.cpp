@@ -1,3 +1,4 @@
+#include "AccountTestSupport.h"
 #include "BrowserAgent.h"
 #include "SecretStoreProbe.h"
 #include "account/VelFaceBookManager.h"
@@ -25,11 +26,6 @@ struct RecordingDelegate : VelFaceBookManagerDelegate {
     View *progressOverlayHost() override { return host; }
 };
 
-QStringList g_logLines;
-void recordMessage(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    g_logLines << QString::fromUtf8(context.category) + QLatin1Char(' ') + message;
-}
 
 QUrlQuery queryOf(const QJsonObject &request)
 {
@@ -44,14 +40,7 @@ class TstSocialSession : public QObject {
     qsizetype seenRequests = 0;
 
     // The service's logged requests since this test function began, whose path starts with prefix.
-    QList<QJsonObject> fresh(const QString &prefix) const
-    {
-        QList<QJsonObject> found;
-        for (const QJsonObject &request : service->requests().mid(seenRequests))
-            if (request.value("path").toString().startsWith(prefix))
-                found << request;
-        return found;
-    }
+    QList<QJsonObject> fresh(const QString &prefix) const { return requestsSince(*service, seenRequests, prefix); }
     RecordingDelegate delegate;
     std::unique_ptr<View> host;
 
@@ -64,7 +53,7 @@ private slots:
         service = std::make_unique<DemoService>();
         QVERIFY2(service->isRunning(), qPrintable(service->errorString()));
         QVERIFY(Settings::sharedSettings().load(service->clientConfigPath()));
-        qInstallMessageHandler(recordMessage);
+        capturedLogLines();
     }
 
     void init()
@@ -122,7 +111,7 @@ private slots:
             QVERIFY(!readSecret(SocialSession::kTokenKey).has_value());
         }
         QVERIFY(session()->accessToken().isEmpty());
-        for (const QString &line : std::as_const(g_logLines))
+        for (const QString &line : std::as_const(capturedLogLines()))
             QVERIFY2(!line.contains(token), qPrintable(line));
     }
 

@@ -30,7 +30,7 @@ void CredentialStore::setPassword(const QString &key, const QString &value,
         static bool warned = false;
         if (!ok && !warned)
             qCWarning(lcFoundation) << "credential store: could not store" << key << "-"
-                                  << j->errorString() << "- secrets are kept for this run only";
+                                  << j->errorString() << "- it is not kept, nor written anywhere else";
         else if (!ok)
             qCDebug(lcFoundation) << "credential store: could not store" << key;
         warned = warned || !ok;
