@@ -22,7 +22,7 @@
 #include "service/VelNetworkManager.h"
 #include "service/VelRequestType.h"
 
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QUrl>
 
 namespace {
@@ -93,9 +93,8 @@ void VelViewController::viewDidLoad()
     auto *outside = new TapGestureRecognizer([this](TapGestureRecognizer *) { skipTheLoginProcess(nullptr); });
     outside->setShouldReceiveTouch([backdrop](TapGestureRecognizer *, View *touched) { return touched == backdrop; });
     backdrop->addGestureRecognizer(outside);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), backdrop);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &VelViewController::escapePressed);
+    // Escape reaches the backdrop from whichever field has the focus (they leave it unused).
+    backdrop->installEventFilter(this);
 
     m_userNameTF->becomeFirstResponder();
 }
@@ -311,6 +310,16 @@ void VelViewController::escapePressed()
     }
     if (!ProgressOverlay::overlayForView(view()))
         skipTheLoginProcess(nullptr);
+}
+
+bool VelViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view() && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        escapePressed();
+        return true;
+    }
+    return VelBaseController::eventFilter(watched, event);
 }
 
 // ---- Text fields -----------------------------------------------------------------------------

@@ -55,6 +55,7 @@ public:
     void textFieldDidEndEditing(TextField *field) override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void loadView() override;
     void viewDidLoad() override;
 

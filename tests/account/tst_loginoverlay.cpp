@@ -280,19 +280,50 @@ private slots:
 
     void overlayIsShownOnce()
     {
-        auto login = openLoginOverlay();
+        openLoginOverlay();
         bar()->navigateToLoginScreen(bar()->topBarView()->loginButton());
         bar()->navigateToFavoriteScreen(nullptr);
         QCOMPARE(overlaysShown(), 1);
-        // Escape leaves like Skip, and tells the browse screen to restore its tab.
+    }
+
+    void leavingWithoutLoggingIn_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Skip") << "skip";
+        QTest::newRow("click outside the form") << "outside";
+        QTest::newRow("Escape") << "escape";
+    }
+
+    void leavingWithoutLoggingIn()
+    {
+        QFETCH(QString, how);
+        auto login = openLoginOverlay();
+        QTest::mouseClick(login->loginView(), Qt::LeftButton, {}, QPoint(200, 20));
+        QCOMPARE(overlaysShown(), 1); // a click on the form itself keeps it
         int resets = 0;
         NotificationCenter::defaultCenter().addObserver(this, VelNotification::ResetPrevTab,
                                                         [&](const Notification &) { ++resets; });
-        login->escapePressed();
+        if (how == "skip")
+            QTest::mouseClick(login->skipButton(), Qt::LeftButton);
+        else if (how == "outside")
+            QTest::mouseClick(login->view(), Qt::LeftButton, {}, QPoint(100, 700));
+        else
+            QTest::keyClick(login->userNameTF()->lineEdit(), Qt::Key_Escape);
         NotificationCenter::defaultCenter().removeObserver(this);
         QCOMPARE(resets, 1);
         QVERIFY(!VelTopBarController::isLoginOverlayShown());
         QTRY_COMPARE(overlaysShown(), 0);
+        QVERIFY(fresh("/login.php").isEmpty());
+    }
+
+    void formLiftsWhilePasswordIsEdited()
+    {
+        auto login = openLoginOverlay();
+        const QRectF rest = login->loginView()->frame();
+        login->passwordTF()->becomeFirstResponder();
+        QTRY_COMPARE(login->loginView()->presentationFrame(), rest.translated(0, -VelViewController::kPasswordLift));
+        login->userNameTF()->becomeFirstResponder();
+        QTRY_COMPARE(login->loginView()->presentationFrame(), rest);
     }
 
     void facebookLogin()
