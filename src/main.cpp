@@ -3,7 +3,7 @@
 // the interface idiom from the form and hands over to the application delegate.
 #include "app/TerminationSignalWatcher.h"
 #include "app/VelAppDelegate.h"
-#include "app/VelScreenRegistry.h"
+#include "VelScreenRegistry.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Settings.h"

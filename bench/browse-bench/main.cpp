@@ -146,7 +146,7 @@ int main(int argc, char **argv)
             if (!section.channelItem->didLoadItems)
                 return false;
         }
-        return screen->pendingOperations().downloadOperationsQueue()->operationCount() == 0;
+        return screen->pager().pendingOperations().downloadOperationsQueue()->operationCount() == 0;
     };
     if (!spinUntil(sectionsLoaded, 60000)) {
         std::fprintf(stderr, "first pages did not arrive\n");

@@ -1,21 +1,19 @@
 #pragma once
 
-#include "model/ModelTypes.h"
+#include "account/VelLoadMode.h"
+#include "model/RecipeGroups.h"
 
 class View;
 class VelTopBarController;
 
-// Teasers laid out in groups of at most four, one group per table section.
-using RecipeGroupList = QList<RecipeTeaserListPtr>;
-
 // What the top bar, the tiles and the login flow ask of the form's root screen (the tablet
-// browse screen). The load mode is 1 channel browsing, 2 search results, 3 favorites.
+// browse screen).
 class VelMainScreen {
 public:
     virtual ~VelMainScreen() = default;
 
-    virtual int kLoadController() const = 0;
-    virtual void setKLoadController(int mode) = 0;
+    virtual VelLoadMode kLoadController() const = 0;
+    virtual void setKLoadController(VelLoadMode mode) = 0;
     virtual void setLoadControllerToDefault() = 0;
     virtual void updateDetailsOnView() = 0;
     // Answers whether the search screen may open.

@@ -4,7 +4,7 @@
 #include "account/VelMainScreen.h"
 #include "account/VelTopBarView.h"
 #include "app/VelAppGlobals.h"
-#include "app/VelUserDefaultsKeys.h"
+#include "service/VelUserDefaultsKeys.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/CredentialStore.h"
 #include "platform/foundation/Log.h"
@@ -82,7 +82,7 @@ void VelTopBarController::navigateToHomeScreen(QObject *)
         nav->popToRootViewControllerAnimated(true);
     updateLoginButton();
     if (VelMainScreen *main = mainScreen()) {
-        main->setKLoadController(1);
+        main->setKLoadController(VelLoadMode::Channels);
         main->updateDetailsOnView();
     }
 }
@@ -94,7 +94,7 @@ void VelTopBarController::navigateToSearchScreen(QObject *)
     VelMainScreen *main = mainScreen();
     if (!main || !main->loadDataWithSearchSelection())
         return;
-    main->setKLoadController(2);
+    main->setKLoadController(VelLoadMode::Search);
     const Storyboard storyboard = Storyboard::storyboardWithName(kMainStoryboard);
     if (!Storyboard::isRegistered(kMainStoryboard, QStringLiteral("SearchViewController"))) {
         qCInfo(lcAccount) << "navigateToSearchScreen: no search screen registered";
@@ -116,7 +116,7 @@ void VelTopBarController::navigateToFavoriteScreen(QObject *)
     if (NavigationController *nav = navigationController())
         nav->popToRootViewControllerAnimated(true);
     if (VelMainScreen *main = mainScreen()) {
-        main->setKLoadController(3);
+        main->setKLoadController(VelLoadMode::Favorites);
         main->loadDataWithFavoritesSelection();
     }
 }
@@ -180,7 +180,7 @@ void VelTopBarController::logout()
         favorites->clear();
     updateLoginButton();
     if (VelMainScreen *main = mainScreen()) {
-        main->setKLoadController(1);
+        main->setKLoadController(VelLoadMode::Channels);
         main->updateDetailsOnView();
     }
 }

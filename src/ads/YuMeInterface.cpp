@@ -1,6 +1,7 @@
 #include "ads/YuMeInterface.h"
 
 #include "ads/YuMeViewControllerDelegate.h"
+#include "model/AdSettings.h"
 #include "platform/foundation/Log.h"
 
 #include <QMetaObject>
@@ -215,4 +216,16 @@ void YuMeInterface::removeAdViewOnDelegate()
     YuMeViewControllerDelegate *d = viewControllerDelegate();
     if (d && d->answersRemoveAdView())
         d->removeAdView();
+}
+
+void YuMeInterface::applySettings(const AdSettings &settings)
+{
+    adType = settings.type.value_or(adType);
+    adActivation = settings.activation.value_or(adActivation);
+    adInterval = settings.interval.value_or(adInterval);
+    adProbability = settings.probability.value_or(adProbability);
+    adServerURL = settings.serverUrl.value_or(adServerURL);
+    adDomainID = settings.domainId.value_or(adDomainID);
+    adVideoInfoActive = settings.videoInfoActive.value_or(adVideoInfoActive);
+    adSearchActive = settings.searchActive.value_or(adSearchActive);
 }

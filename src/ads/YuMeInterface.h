@@ -2,6 +2,8 @@
 
 #include "platform/adsdk/VideoAdSdk.h"
 
+struct AdSettings;
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -27,6 +29,8 @@ public:
     void setAdDomainID(const QString &id) { adDomainID = id; }
     void setAdVideoActive(bool on) { adVideoInfoActive = on; }
     void setAdSearchActive(bool on) { adSearchActive = on; }
+    // Takes the settings present; the others keep their values.
+    void applySettings(const AdSettings &settings);
 
     bool validateAdLaunch();
 

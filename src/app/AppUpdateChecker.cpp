@@ -2,7 +2,7 @@
 
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
-#include "app/VelUserDefaultsKeys.h"
+#include "service/VelUserDefaultsKeys.h"
 #include "platform/analytics/RatingPrompt.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"

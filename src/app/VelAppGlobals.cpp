@@ -1,9 +1,10 @@
 #include "app/VelAppGlobals.h"
 
 #include "app/ConfigurationFile.h"
-#include "app/VelConfigurationKeys.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/Bundle.h"
+#include "service/VelConfigurationKeys.h"
+#include "service/VelEndpoints.h"
 
 #include <algorithm>
 
@@ -16,8 +17,8 @@ VelAppGlobals &VelAppGlobals::sharedAppGlobals()
 VelAppGlobals::VelAppGlobals()
 {
     const Bundle &bundle = Bundle::mainBundle();
-    m_configDict = ConfigurationFile::load(bundle.resourcePath() + u'/'
-                                           + QLatin1String(VelConfigurationKey::ResourceName));
+    setMConfigDict(ConfigurationFile::load(bundle.resourcePath() + u'/'
+                                           + QLatin1String(VelConfigurationKey::ResourceName)));
     const QVariant displayName = bundle.objectForInfoDictionaryKey(QStringLiteral("CFBundleDisplayName"));
     m_bundleName = displayName.isValid()
                        ? displayName.toString()
@@ -29,11 +30,21 @@ VelAppGlobals::VelAppGlobals()
 
 void VelAppGlobals::resetAppGlobals()
 {
-    m_configDict.clear();
+    setMConfigDict({});
     m_bundleName = QString();
     m_favoritesArray.reset();
     m_sessionID = QString();
     m_filtersArray.reset();
+}
+
+QVariantMap VelAppGlobals::mConfigDict() const
+{
+    return VelEndpointSettings::sharedConfiguration();
+}
+
+void VelAppGlobals::setMConfigDict(const QVariantMap &configDict)
+{
+    VelEndpointSettings::setSharedConfiguration(configDict);
 }
 
 bool VelAppGlobals::isFavorite(const QString &recipeID) const

@@ -18,8 +18,9 @@ public:
     // the playlist is left as it is.
     void resetAppGlobals();
 
-    QVariantMap mConfigDict() const { return m_configDict; }
-    void setMConfigDict(const QVariantMap &configDict) { m_configDict = configDict; }
+    // The configuration dictionary; the request manager reads its URL formats from it.
+    QVariantMap mConfigDict() const;
+    void setMConfigDict(const QVariantMap &configDict);
     QString mBundleName() const { return m_bundleName; }
     void setMBundleName(const QString &bundleName) { m_bundleName = bundleName; }
     RecipeTeaserListPtr mFavoritesArray() const { return m_favoritesArray; }
@@ -42,7 +43,6 @@ public:
 private:
     VelAppGlobals();
 
-    QVariantMap m_configDict;
     QString m_bundleName;
     RecipeTeaserListPtr m_favoritesArray;
     QString m_sessionID;

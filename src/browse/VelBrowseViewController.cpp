@@ -2,62 +2,38 @@
 
 #include "account/VelTopBarController.h"
 #include "account/VelTopBarView.h"
+#include "ads/YuMeInterface.h"
+#include "app/VelAppDelegate.h"
 #include "app/VelAppGlobals.h"
-#include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"
-#include "app/VelUserDefaultsKeys.h"
+#include "browse/VelBrowseSectionHeader.h"
 #include "browse/VelBrowseView.h"
 #include "browse/VelCustomChannelCell.h"
 #include "model/RecipeTeaser.h"
-#include "model/RecipeTeaserParser.h"
-#include "model/VelFilterItem.h"
-#include "model/VelQueueOperations.h"
 #include "platform/foundation/DelayedCall.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
-#include "search/VelFiltersView.h"
 #include "service/VelNetworkManager.h"
 #include "service/VelRequestType.h"
+#include "service/VelUserDefaultsKeys.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <exception>
 
 namespace {
 const auto kMainStoryboard = QStringLiteral("MainStoryboard");
 const auto kTitle = QStringLiteral("Brantell");
-constexpr int kGroupSize = 4;
 constexpr qreal kScreenWidth = 1024;
 constexpr qreal kScreenHeight = 768;
-
-bool isWebAddress(const QUrl &url)
-{
-    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-}
 } // namespace
 
 VelBrowseViewController::VelBrowseViewController() = default;
 
-VelBrowseViewController::~VelBrowseViewController()
-{
-    if (m_pendingOperations)
-        m_pendingOperations->downloadOperationsQueue()->cancelAllOperations();
-}
-
-VelQueueOperations &VelBrowseViewController::pendingOperations()
-{
-    if (!m_pendingOperations)
-        m_pendingOperations = std::make_unique<VelQueueOperations>();
-    return *m_pendingOperations;
-}
+VelBrowseViewController::~VelBrowseViewController() = default;
 
 TableView *VelBrowseViewController::table() const
 {
@@ -86,10 +62,9 @@ void VelBrowseViewController::viewDidLoad()
     tableView->setDataSource(this);
     tableView->setDelegate(this);
 
-    m_kLoadController = 1;
+    m_pager.setLoadMode(VelLoadMode::Channels);
     m_isFavoriteButtonTapped = false;
-    m_itemsForChannel.clear();
-    m_tempChannelItemsCollection.clear();
+    m_pager.setSections({});
     showProgress();
     loadDataWithFavoritesSelection();
     fetchChannelList();
@@ -106,23 +81,10 @@ void VelBrowseViewController::hideProgress()
         ProgressOverlay::hideOverlayForView(view(), true);
 }
 
-void VelBrowseViewController::setSections(const VelBrowseSectionList &sections)
-{
-    m_itemsForChannel = sections;
-    m_tempChannelItemsCollection = sections;
-}
-
-void VelBrowseViewController::emptySectionsAndReload()
-{
-    setSections({});
-    if (table())
-        table()->reloadData();
-}
-
 void VelBrowseViewController::fetchChannelList()
 {
     if (!VelNetworkManager::checkInternet()) {
-        emptySectionsAndReload();
+        m_pager.emptySections();
         hideProgress();
         return;
     }
@@ -133,11 +95,7 @@ void VelBrowseViewController::fetchChannelList()
 
 QStringList VelBrowseViewController::fetchCategoryNames() const
 {
-    QStringList names;
-    for (const QVariantMap &channel : m_allChannelDetails)
-        names << channel.value(QLatin1String(kChannelName)).toString();
-    names << QStringLiteral("Favorites") << QStringLiteral("Search");
-    return names;
+    return m_pager.channelNames() << QStringLiteral("Favorites") << QStringLiteral("Search");
 }
 
 void VelBrowseViewController::showLoginPage()
@@ -150,51 +108,29 @@ void VelBrowseViewController::showLoginPage()
 
 void VelBrowseViewController::channelSelectionMade(Label *label)
 {
-    m_selectedChannel = label ? label->tag() : 0;
+    const int index = label ? label->tag() : 0;
     if (!label)
         hideProgress();
-    if (m_selectedChannel >= m_allChannelDetails.size()) {
-        if (!VelNetworkManager::checkInternet()) {
-            emptySectionsAndReload();
-            return;
-        }
-        loadDataWithSearchSelection();
-        const QString text = label ? label->text() : QString();
-        if (text == QStringLiteral("Search").toUpper())
-            showSearchScreen();
-        else if (text == QStringLiteral("Favorites").toUpper())
-            showFavoritesOrLogin();
+    if (index < m_pager.allChannelDetails().size()) {
+        m_pager.selectChannel(index);
         return;
     }
-    try {
-        m_kLoadController = 1;
-        cancelAllOperations();
-        setSections({});
-        const QVariantMap &channel = m_allChannelDetails.at(m_selectedChannel);
-        if (channel.contains(QLatin1String(kChannelTypeArray))) {
-            VelBrowseSectionList sections;
-            for (const ChannelItemPtr &item : channel.value(QLatin1String(kChannelTypeArray)).value<ChannelItemList>())
-                sections.append(VelBrowseSection{item, nullptr});
-            setSections(sections);
-            m_channelItemsIndex = 0;
-            table()->scrollToTop(true);
-            table()->reloadData();
-        }
-    } catch (const std::exception &e) {
-        qCWarning(lcBrowse) << "channelSelectionMade: exception" << e.what();
-    }
+    m_pager.selectChannel(index);
     if (!VelNetworkManager::checkInternet()) {
-        emptySectionsAndReload();
+        m_pager.emptySections();
         return;
     }
-    if (!m_itemsForChannel.isEmpty() && m_itemsForChannel.first().teasers()->isEmpty())
-        showProgress();
-    loadDataForAllChannels();
+    loadDataWithSearchSelection();
+    const QString text = label ? label->text() : QString();
+    if (text == QStringLiteral("Search").toUpper())
+        showSearchScreen();
+    else if (text == QStringLiteral("Favorites").toUpper())
+        showFavoritesOrLogin();
 }
 
 void VelBrowseViewController::showSearchScreen()
 {
-    m_kLoadController = 2;
+    m_pager.setLoadMode(VelLoadMode::Search);
     if (!Storyboard::isRegistered(kMainStoryboard, QStringLiteral("SearchViewController"))) {
         qCInfo(lcBrowse) << "channelSelectionMade: no search screen registered";
         return;
@@ -207,22 +143,16 @@ void VelBrowseViewController::showSearchScreen()
 void VelBrowseViewController::showFavoritesOrLogin()
 {
     if (!UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID).isEmpty()) {
-        m_kLoadController = 3;
+        m_pager.setLoadMode(VelLoadMode::Favorites);
         loadDataWithFavoritesSelection();
         return;
     }
     DelayedCall::perform(this, 100, [this] { showLoginPage(); });
 }
 
-void VelBrowseViewController::dropFirstChannelListUnlessSelected()
-{
-    if (m_selectedChannel != 0 && !m_allChannelDetails.isEmpty())
-        m_allChannelDetails.first().remove(QLatin1String(kChannelTypeArray));
-}
-
 bool VelBrowseViewController::loadDataWithSearchSelection()
 {
-    dropFirstChannelListUnlessSelected();
+    m_pager.dropFirstChannelListUnlessSelected();
     return true;
 }
 
@@ -230,34 +160,32 @@ bool VelBrowseViewController::loadDataWithSearchSelection()
 
 void VelBrowseViewController::updateDetailsOnView()
 {
-    if (m_allChannelDetails.isEmpty())
+    if (m_pager.allChannelDetails().isEmpty())
         return;
     if (!m_didLoadChannels) {
         m_browseView->setDefaultValue();
         m_didLoadChannels = true;
         DelayedCall::perform(this, 1000, [this] { showLoginPage(); });
     }
-    switch (m_kLoadController) {
-    case 1:
+    switch (m_pager.loadMode()) {
+    case VelLoadMode::Channels:
         m_browseView->populateCategoryNamesInView(fetchCategoryNames(), this);
         channelSelectionMade(nullptr);
         break;
-    case 2:
-        setSections(sectionsFromGroups(m_allSearchDetails));
-        m_totalSearchRecipesCount = teaserCount(m_allSearchDetails);
+    case VelLoadMode::Search:
+        m_pager.setSections(sectionsFromGroups(m_allSearchDetails));
+        m_totalSearchRecipesCount = RecipeGroups::teaserCount(m_allSearchDetails);
         m_browseView->selectSearchCategory();
         table()->reloadData();
         break;
-    case 3:
+    case VelLoadMode::Favorites:
         hideProgress();
         m_allSearchDetails.clear();
         VelUsageEvents::trackButton(VelUsageEvents::ViewFavorites);
-        setSections(sectionsFromGroups(m_allFavoriteDetails));
+        m_pager.setSections(sectionsFromGroups(m_allFavoriteDetails));
         m_totalSearchRecipesCount = int(m_allFavoriteDetails.size());
         m_browseView->selectFavoriteCategory();
         table()->reloadData();
-        break;
-    default:
         break;
     }
 }
@@ -270,233 +198,32 @@ VelBrowseSectionList VelBrowseViewController::sectionsFromGroups(const RecipeGro
     return sections;
 }
 
-int VelBrowseViewController::teaserCount(const RecipeGroupList &groups)
+void VelBrowseViewController::pagerSectionsReplaced(bool scrollToTop)
 {
-    int count = 0;
-    for (const RecipeTeaserListPtr &group : groups)
-        count += group ? int(group->size()) : 0;
-    return count;
-}
-
-// ---- Favorites and search ----------------------------------------------------------------
-
-void VelBrowseViewController::loadDataWithFavoritesSelection()
-{
-    dropFirstChannelListUnlessSelected();
-    m_allFavoriteDetails.clear();
-    if (!VelNetworkManager::checkInternet()) {
-        emptySectionsAndReload();
+    if (!table())
         return;
-    }
-    showProgress();
-    auto *manager = new VelNetworkManager();
-    manager->setDelegate(this);
-    manager->requestForFavList();
+    if (scrollToTop)
+        table()->scrollToTop(true);
+    table()->reloadData();
 }
 
-void VelBrowseViewController::clearDownloads()
+void VelBrowseViewController::pagerSectionLoaded(int section)
 {
-    DelayedCall::cancelPreviousPerformRequests(this);
-    cancelAllOperations();
-    VelQueueOperations &operations = pendingOperations();
-    operations.downloadInProgress().clear();
-    operations.pendingOperations().clear();
-}
-
-void VelBrowseViewController::favoriteRequestCompleted(const RecipeTeaserList &favorites)
-{
-    clearDownloads();
-    m_newContentAdded = favorites;
-    VelAppGlobals::sharedAppGlobals().setMFavoritesArray(std::make_shared<RecipeTeaserList>(favorites));
-    divideRecipesIntoSections();
-}
-
-void VelBrowseViewController::searchRequestCompleted(const RecipeTeaserList &results)
-{
-    clearDownloads();
-    m_newContentAdded = results;
-    divideRecipesIntoSections();
-}
-
-void VelBrowseViewController::divideRecipesIntoSections()
-{
-    RecipeGroupList &target = m_kLoadController == 2 ? m_allSearchDetails : m_allFavoriteDetails;
-    RecipeTeaserListPtr group;
-    bool toppingUp = false;
-    if (!target.isEmpty() && target.last() && target.last()->size() != kGroupSize) {
-        group = std::make_shared<RecipeTeaserList>(*target.last());
-        toppingUp = true;
+    TableView *tableView = table();
+    if (!tableView->delegate() || !tableView->dataSource())
+        return;
+    if (section > 1) {
+        tableView->reloadSections({section});
     } else {
-        group = std::make_shared<RecipeTeaserList>();
-    }
-    auto store = [&] {
-        if (toppingUp) {
-            target.last() = group;
-            toppingUp = false;
-        } else {
-            target.append(group);
-        }
-        group = std::make_shared<RecipeTeaserList>();
-    };
-    for (int i = 0; i < m_newContentAdded.size(); ++i) {
-        group->append(m_newContentAdded.at(i));
-        if (group->size() == kGroupSize || i == m_newContentAdded.size() - 1)
-            store();
-    }
-    m_newContentAdded.clear();
-    updateDetailsOnView();
-}
-
-// ---- Downloads ---------------------------------------------------------------------------
-
-void VelBrowseViewController::cancelAllOperations()
-{
-    pendingOperations().downloadOperationsQueue()->cancelAllOperations();
-}
-
-void VelBrowseViewController::suspendAllOperations()
-{
-    pendingOperations().downloadOperationsQueue()->setSuspended(true);
-}
-
-void VelBrowseViewController::resumeAllOperations()
-{
-    pendingOperations().downloadOperationsQueue()->setSuspended(false);
-}
-
-void VelBrowseViewController::loadDataForAllChannels()
-{
-    VelQueueOperations::OperationTable &inProgress = pendingOperations().downloadInProgress();
-    for (const HttpGetOperationPtr &operation : std::as_const(inProgress))
-        operation->cancel();
-    inProgress.clear();
-    if (m_tempChannelItemsCollection.isEmpty()) {
-        if (m_selectedChannel < m_allChannelDetails.size()) {
-            const QVariantMap &channel = m_allChannelDetails.at(m_selectedChannel);
-            if (channel.contains(QLatin1String(kChannelURL)))
-                getChannelItemsForRowWithURL(channel.value(QLatin1String(kChannelURL)).toString(),
-                                             IndexPath::forRow(m_selectedChannel, 0));
-        }
-        return;
-    }
-    requestPagesForUnloadedSubcategories();
-}
-
-void VelBrowseViewController::requestPagesForUnloadedSubcategories()
-{
-    for (int i = 0; i < m_tempChannelItemsCollection.size(); ++i) {
-        const ChannelItemPtr &item = m_tempChannelItemsCollection.at(i).channelItem;
-        if (item && !item->didLoadItems)
-            getCategoryItemsForSectionwithURL(item->mURL, IndexPath::forRow(0, i));
+        tableView->reloadData();
+        tableView->scrollToTop(true);
     }
 }
 
-void VelBrowseViewController::getChannelItemsForRowWithURL(const QString &url, const IndexPath &indexPath)
+void VelBrowseViewController::pagerPageAppended(const IndexPath &indexPath)
 {
-    VelQueueOperations &operations = pendingOperations();
-    if (operations.downloadInProgress().contains(indexPath))
-        return;
-    if (!VelNetworkManager::checkInternet()) {
-        emptySectionsAndReload();
-        return;
-    }
-    const QVariantMap &channel = m_allChannelDetails.at(indexPath.row);
-    if (channel.contains(QLatin1String(kChannelName)))
-        VelUsageEvents::trackLoadCategory(channel.value(QLatin1String(kChannelName)).toString());
-    const QUrl address(url, QUrl::TolerantMode);
-    if (!isWebAddress(address)) {
-        qCWarning(lcBrowse) << "getChannelItemsForRowWithURL: not a web address" << Log::redact(url);
-        return;
-    }
-    HttpGetOperationPtr operation = HttpGetOperation::create(address);
-    const int row = indexPath.row;
-    operation->setCompletion([this, row](HttpGetOperation *, const QByteArray &body) {
-        handleChannelListAnswer(row, body);
-    });
-    operations.downloadInProgress().insert(indexPath, operation);
-    operations.downloadOperationsQueue()->addOperation(operation);
-}
-
-void VelBrowseViewController::handleChannelListAnswer(int row, const QByteArray &body)
-{
-    if (row >= m_allChannelDetails.size())
-        return; // the channel list changed meanwhile
-    QVariantMap &channel = m_allChannelDetails[row];
-    const QJsonObject root = QJsonDocument::fromJson(QString::fromLatin1(body).toUtf8()).object();
-    if (root.contains(QLatin1String("channels"))) {
-        ChannelItemList items;
-        for (const QJsonValue &entry : root.value(QLatin1String("channels")).toArray()) {
-            const QJsonObject object = entry.toObject();
-            auto item = std::make_shared<ChannelItem>();
-            item->mCategoryName = object.value(QLatin1String("name")).toString();
-            item->mURL = object.value(QLatin1String("url")).toString();
-            item->mParentCategoryName = channel.value(QLatin1String(kChannelName)).toString();
-            items.append(item);
-        }
-        channel.insert(QLatin1String(kChannelTypeArray), QVariant::fromValue(items));
-        // The rows change only for the channel still shown in channel mode.
-        if (row == m_selectedChannel && m_kLoadController == 1) {
-            setSections({});
-            dropFirstChannelListUnlessSelected();
-            VelBrowseSectionList sections;
-            for (const ChannelItemPtr &item : items)
-                sections.append(VelBrowseSection{item, nullptr});
-            setSections(sections);
-            table()->reloadData();
-            requestPagesForUnloadedSubcategories();
-        }
-    }
-    if (row == m_selectedChannel && m_kLoadController == 1)
-        showProgress();
-    pendingOperations().downloadInProgress().remove(IndexPath::forRow(row, 0));
-}
-
-void VelBrowseViewController::getCategoryItemsForSectionwithURL(const QString &url, const IndexPath &indexPath)
-{
-    if (!VelNetworkManager::checkInternet()) {
-        emptySectionsAndReload();
-        return;
-    }
-    if (indexPath.section >= m_tempChannelItemsCollection.size())
-        return;
-    const ChannelItemPtr item = m_tempChannelItemsCollection.at(indexPath.section).channelItem;
-    if (!item)
-        return;
-    const QUrl address(url + QStringLiteral("&start-index=%1&max-results=20").arg(item->mStartIndex),
-                       QUrl::TolerantMode);
-    if (!isWebAddress(address)) {
-        qCWarning(lcBrowse) << "getCategoryItemsForSectionwithURL: not a web address" << Log::redact(url);
-        return;
-    }
-    HttpGetOperationPtr operation = HttpGetOperation::create(address);
-    operation->setCompletion([this, indexPath, item](HttpGetOperation *, const QByteArray &body) {
-        handlePageAnswer(indexPath, item, body);
-    });
-    VelQueueOperations &operations = pendingOperations();
-    operations.downloadInProgress().insert(indexPath, operation);
-    operations.downloadOperationsQueue()->addOperation(operation);
-}
-
-void VelBrowseViewController::handlePageAnswer(const IndexPath &indexPath, const ChannelItemPtr &item,
-                                               const QByteArray &body)
-{
-    const int s = indexPath.section;
-    // A page belongs to the subcategory it was asked for: after a channel change the same
-    // section number names another row, which must not receive it.
-    if (s >= m_itemsForChannel.size() || m_itemsForChannel.at(s).channelItem != item) {
-        qCInfo(lcBrowse) << "getCategoryItemsForSectionwithURL: answer for a row no longer shown dropped";
-        return;
-    }
-    RecipeTeaserParser parser(0);
-    parser.mRequestClass = 1;
-    parser.aChannelItem = item.get();
-    item->appendPage(parser.parserWithData(body, s));
-    if (s == 0)
-        m_channelItemsIndex = 0;
-    reloadBrowseTableView({s});
     if (auto *cell = qobject_cast<VelCustomChannelCell *>(table()->cellForRowAtIndexPath(indexPath)))
         cell->adjustContentOffsetWithIndexPath(indexPath);
-    pendingOperations().downloadInProgress().remove(indexPath);
 }
 
 bool VelBrowseViewController::isVisibleScreen() const
@@ -510,48 +237,56 @@ bool VelBrowseViewController::isVisibleScreen() const
     return top == this;
 }
 
-void VelBrowseViewController::reloadBrowseTableView(const QList<int> &sections)
-{
-    if (!isVisibleScreen())
-        return;
-    try {
-        const int before = m_channelItemsIndex++;
-        if (before > 1 || m_channelItemsIndex == m_itemsForChannel.size())
-            hideProgress();
-        TableView *tableView = table();
-        if (!tableView->delegate() || !tableView->dataSource())
-            return;
-        if (!sections.isEmpty() && sections.first() > 1) {
-            tableView->reloadSections(sections);
-        } else {
-            tableView->reloadData();
-            tableView->scrollToTop(true);
-        }
-    } catch (const std::exception &e) {
-        qCWarning(lcBrowse) << "reloadBrowseTableView: exception" << e.what();
-    }
-}
-
 void VelBrowseViewController::loadMoreContentsForCategoryWithIndexPath(const IndexPath &indexPath)
 {
-    if (indexPath.section >= m_tempChannelItemsCollection.size())
+    m_pager.loadMoreContentsForCategoryWithIndexPath(indexPath);
+}
+
+// ---- Favorites and search ----------------------------------------------------------------
+
+void VelBrowseViewController::loadDataWithFavoritesSelection()
+{
+    m_pager.dropFirstChannelListUnlessSelected();
+    m_allFavoriteDetails.clear();
+    if (!VelNetworkManager::checkInternet()) {
+        m_pager.emptySections();
         return;
-    const ChannelItemPtr item = m_tempChannelItemsCollection.at(indexPath.section).channelItem;
-    if (!item || item->didReachLastIndex)
-        return;
-    getCategoryItemsForSectionwithURL(item->mURL, indexPath);
-    VelUsageEvents::trackLoadMore();
+    }
+    showProgress();
+    auto *manager = new VelNetworkManager();
+    manager->setDelegate(this);
+    manager->requestForFavList();
+}
+
+void VelBrowseViewController::favoriteRequestCompleted(const RecipeTeaserList &favorites)
+{
+    DelayedCall::cancelPreviousPerformRequests(this);
+    m_pager.clearDownloads();
+    VelAppGlobals::sharedAppGlobals().setMFavoritesArray(std::make_shared<RecipeTeaserList>(favorites));
+    divideRecipesIntoSections(favorites);
+}
+
+void VelBrowseViewController::searchRequestCompleted(const RecipeTeaserList &results)
+{
+    DelayedCall::cancelPreviousPerformRequests(this);
+    m_pager.clearDownloads();
+    divideRecipesIntoSections(results);
+}
+
+void VelBrowseViewController::divideRecipesIntoSections(const RecipeTeaserList &added)
+{
+    RecipeGroupList &target = m_pager.loadMode() == VelLoadMode::Search ? m_allSearchDetails : m_allFavoriteDetails;
+    target = RecipeGroups::appended(target, added);
+    updateDetailsOnView();
 }
 
 // ---- Request answers ---------------------------------------------------------------------
 
-void VelBrowseViewController::didRecieveDataSuccessfully(const QVariant &data, int requestType)
+void VelBrowseViewController::didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType)
 {
     hideProgress();
     if (requestType == VelRequestType::ChannelCategories) {
-        m_allChannelDetails.clear();
-        for (const QVariant &channel : data.toList())
-            m_allChannelDetails.append(channel.toMap());
+        m_pager.setChannels(data.toList());
         updateDetailsOnView();
         return;
     }
@@ -563,23 +298,32 @@ void VelBrowseViewController::didRecieveDataSuccessfully(const QVariant &data, i
         if (globals.mFavoritesArray())
             globals.mFavoritesArray()->clear();
         favoriteRequestCompleted(favorites);
-    } else if (m_kLoadController == 3) {
+    } else if (m_pager.loadMode() == VelLoadMode::Favorites) {
         if (globals.mFavoritesArray())
             globals.mFavoritesArray()->clear();
         showAlert(kTitle, QStringLiteral("No videos to list for now."), this, QStringLiteral("Ok"));
     }
 }
 
-void VelBrowseViewController::didFailWithMessage(const QString &, int)
+void VelBrowseViewController::didFailWithMessage(const QString &, VelRequestType)
 {
     hideProgress();
+}
+
+void VelBrowseViewController::didReceiveAdSettings(const AdSettings &settings)
+{
+    YuMeInterface::sharedYuMeInterface().applySettings(settings);
+    if (!settings.complete)
+        return;
+    if (VelAppDelegate *app = VelAppDelegate::sharedAppDelegate())
+        app->startYuMeAdSDK();
 }
 
 void VelBrowseViewController::alertViewClickedButtonAtIndex(int, int buttonIndex)
 {
     const RecipeTeaserListPtr favorites = VelAppGlobals::sharedAppGlobals().mFavoritesArray();
-    if (buttonIndex == 0 && m_kLoadController == 3 && (!favorites || favorites->isEmpty())) {
-        m_kLoadController = 1;
+    if (buttonIndex == 0 && m_pager.loadMode() == VelLoadMode::Favorites && (!favorites || favorites->isEmpty())) {
+        m_pager.setLoadMode(VelLoadMode::Channels);
         updateDetailsOnView();
     }
 }
@@ -598,57 +342,24 @@ void VelBrowseViewController::didRemoveAllFilters(VelFiltersView *)
 
 void VelBrowseViewController::launchAdViewController()
 {
-    if (!Storyboard::isRegistered(kMainStoryboard, QStringLiteral("YuMeAdViewController"))) {
-        // Without an ad screen the video starts as the ad screen's dismissal would start it.
-        qCInfo(lcBrowse) << "launchAdViewController: no ad screen registered, starting the video";
-        didDismissAdViewController(this);
-        return;
-    }
-    ViewControllerPtr ad = Storyboard::storyboardWithName(kMainStoryboard)
-                               .instantiateViewControllerWithIdentifier(QStringLiteral("YuMeAdViewController"));
-    ad->setProperty("viewControllerDelegate", QVariant::fromValue<QObject *>(this));
-    ad->view()->setBackgroundColor(Qt::transparent);
-    presentViewController(ad, false);
+    m_videoLauncher.launchAdViewController();
 }
 
 void VelBrowseViewController::didDismissAdViewController(ViewController *adScreen)
 {
-    if (!adScreen)
-        return;
-    const VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
-    const RecipeTeaserListPtr playlist = globals.selectedCategortItems();
-    const int index = globals.selectedRecipe();
-    if (playlist && index >= 0 && index < playlist->size())
-        launchRecipeVideoController(playlist->at(index));
+    m_videoLauncher.didDismissAdViewController(adScreen);
 }
 
 void VelBrowseViewController::launchRecipeVideoController(const RecipeTeaserPtr &teaser)
 {
-    if (!Storyboard::isRegistered(kMainStoryboard, QStringLiteral("ViewVideoController"))) {
-        qCInfo(lcBrowse) << "launchRecipeVideoController: no video screen registered";
-        return;
-    }
-    ViewControllerPtr video = Storyboard::storyboardWithName(kMainStoryboard)
-                                  .instantiateViewControllerWithIdentifier(QStringLiteral("ViewVideoController"));
-    if (!video)
-        return;
-    m_playVideoVC = video;
-    QPointer<ViewController> guarded(video.get());
-    NotificationCenter::defaultCenter().addObserver(video.get(), VelNotification::PlaylistIconSelected,
-                                                    [guarded](const Notification &) {
-        if (guarded)
-            QMetaObject::invokeMethod(guarded, "playListIconSelected");
-    });
-    video->setProperty("aReciepeTeaser", QVariant::fromValue(teaser));
-    video->setProperty("delegate", QVariant::fromValue<QObject *>(this));
-    presentViewController(video, false);
+    m_videoLauncher.launchRecipeVideoController(teaser);
 }
 
 // ---- Table -------------------------------------------------------------------------------
 
 int VelBrowseViewController::numberOfSectionsInTableView(TableView *)
 {
-    return int(m_itemsForChannel.size());
+    return int(m_pager.itemsForChannel().size());
 }
 
 int VelBrowseViewController::numberOfRowsInSection(TableView *, int)
@@ -663,11 +374,12 @@ TableViewCell *VelBrowseViewController::cellForRowAtIndexPath(TableView *tableVi
     if (!cell)
         cell = new VelCustomChannelCell(identifier, this);
     try {
-        if (indexPath.section < m_itemsForChannel.size()) {
-            const VelBrowseSection &section = m_itemsForChannel.at(indexPath.section);
+        const VelBrowseSectionList sections = m_pager.itemsForChannel();
+        if (indexPath.section < sections.size()) {
+            const VelBrowseSection &section = sections.at(indexPath.section);
             const int startIndex = section.channelItem ? int(section.channelItem->mStartIndex) : 0;
             // A reused row is emptied too, or it would show the tiles of the row it came from.
-            cell->setItemsCategory(m_itemsForChannel);
+            cell->setItemsCategory(sections);
             cell->updateSectionContentsWithStartIndex(startIndex, section.teasers(), indexPath);
         }
     } catch (const std::exception &e) {
@@ -678,64 +390,27 @@ TableViewCell *VelBrowseViewController::cellForRowAtIndexPath(TableView *tableVi
 
 View *VelBrowseViewController::viewForHeaderInSection(TableView *tableView, int section)
 {
-    auto *header = new View(QRectF(0, 0, tableView->frame().width(), kHeaderHeight));
-    header->setBackgroundColor(QColor(59, 63, 71));
-    auto *label = new Label(QRectF(10, 0, 768, 40));
-    label->setTextColor(Qt::white);
-    label->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 18));
-    header->addSubview(label);
-    const auto results = QStringLiteral(" %1 - %2 results ");
-    switch (m_kLoadController) {
-    case 1:
-        if (section < m_itemsForChannel.size() && m_itemsForChannel.at(section).channelItem)
-            label->setText(m_itemsForChannel.at(section).channelItem->mCategoryName.toUpper());
-        break;
-    case 3:
-        label->setText(section == 0 ? QStringLiteral("MY FAVORITES") : QString());
-        break;
-    case 2: {
-        label->setFrame(QRectF(10, 0, 200, 40));
-        auto *filters = new VelFiltersView(QRectF(220, 0, 799, 40));
-        filters->setBackgroundColor(Qt::transparent);
-        filters->setDelegate1(this);
-        if (VelFilterItemListPtr chosen = VelAppGlobals::sharedAppGlobals().mFiltersArray()) {
-            for (const VelFilterItemPtr &filter : std::as_const(*chosen))
-                filters->updateSelectionViewWithTitle(filter->filterTitle, filter->filterID);
-        }
-        header->addSubview(filters);
-        const int count = int(m_itemsForChannel.size());
-        if (section == 0) {
-            label->setText(results.arg(1).arg(qMin(m_totalSearchRecipesCount, 12)));
-        } else if (section % 3 == 0 && section <= count - 3) {
-            label->setText(results.arg(4 * section + 1).arg(4 * section + 12));
-        } else {
-            filters->setHidden(true);
-            label->setText(QString());
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return header;
+    return VelBrowseSectionHeader::make(
+        tableView->frame().width(),
+        {m_pager.loadMode(), m_pager.itemsForChannel(), m_totalSearchRecipesCount, this}, section);
 }
 
 void VelBrowseViewController::scrollViewWillBeginDragging(ScrollView *)
 {
-    if (m_kLoadController == 1)
-        suspendAllOperations();
+    if (m_pager.loadMode() == VelLoadMode::Channels)
+        m_pager.suspendAllOperations();
 }
 
 void VelBrowseViewController::scrollViewDidEndDragging(ScrollView *, bool willDecelerate)
 {
-    if (m_kLoadController != 1 || willDecelerate)
+    if (m_pager.loadMode() != VelLoadMode::Channels || willDecelerate)
         return;
-    m_tempChannelItemsCollection = m_itemsForChannel;
-    resumeAllOperations();
+    m_pager.syncSectionsAfterScroll();
+    m_pager.resumeAllOperations();
 }
 
 void VelBrowseViewController::scrollViewDidEndDecelerating(ScrollView *)
 {
-    if (m_kLoadController == 1)
-        resumeAllOperations();
+    if (m_pager.loadMode() == VelLoadMode::Channels)
+        m_pager.resumeAllOperations();
 }

@@ -4,69 +4,62 @@
 #include "account/VelMainScreen.h"
 #include "app/VelRootScreen.h"
 #include "browse/VelBrowseSection.h"
+#include "browse/VelBrowseSectionHeader.h"
 #include "browse/VelBrowseSelectionTarget.h"
+#include "browse/VelChannelPager.h"
+#include "browse/VelChannelPagerListener.h"
 #include "browse/VelCustomChannelCellDelegate.h"
+#include "browse/VelPlaybackServices.h"
+#include "browse/VelVideoLauncher.h"
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/ui/TableView.h"
 #include "search/VelFiltersViewDelegate.h"
 #include "service/VelNetworkManagerDelegate.h"
 
-#include <QVariantMap>
-#include <memory>
-
 class Label;
 class VelBrowseView;
-class VelQueueOperations;
 
 // The tablet's root screen: the channel tab strip above a table whose sections are the
-// selected channel's subcategories, each a sideways row that grows a page of twenty teasers at
-// a time. The same table shows search results and favorites in groups of four. Subcategory
-// lists and pages are fetched one at a time on a serial download queue. As the application's
-// root screen it answers the cast questions (no receiver until casting exists).
+// selected channel's subcategories (kept and paged by its VelChannelPager), each a sideways row
+// of teasers. The same table shows search results and favorites in groups of four. As the
+// application's root screen it answers the cast questions (no receiver until casting exists).
 class VelBrowseViewController : public VelBaseController,
                                 public VelMainScreen,
                                 public VelRootScreen,
                                 public VelCustomChannelCellDelegate,
                                 public VelBrowseSelectionTarget,
                                 public VelNetworkManagerDelegate,
+                                public VelChannelPagerListener,
+                                public VelPlaybackServices,
                                 public TableViewDataSource,
                                 public TableViewDelegate,
                                 public AlertViewDelegate,
                                 public VelFiltersViewDelegate {
     Q_OBJECT
 public:
-    static constexpr auto kChannelName = "ChannelName";
-    static constexpr auto kChannelURL = "ChannelURL";
-    static constexpr auto kChannelTypeArray = "ChannelTypeArray";
     static constexpr qreal kRowHeight = 180;
-    static constexpr qreal kHeaderHeight = 44;
+    static constexpr qreal kHeaderHeight = VelBrowseSectionHeader::kHeight;
 
     VelBrowseViewController();
     ~VelBrowseViewController() override;
 
-    // Load mode: 1 channels, 2 search results, 3 favorites.
-    int kLoadController() const override { return m_kLoadController; }
-    void setKLoadController(int mode) override { m_kLoadController = mode; }
-    void setLoadControllerToDefault() override { m_kLoadController = 1; }
+    VelLoadMode kLoadController() const override { return m_pager.loadMode(); }
+    void setKLoadController(VelLoadMode mode) override { m_pager.setLoadMode(mode); }
+    void setLoadControllerToDefault() override { m_pager.setLoadMode(VelLoadMode::Channels); }
 
-    QList<QVariantMap> allChannelDetails() const { return m_allChannelDetails; }
-    int selectedChannel() const { return m_selectedChannel; }
-    VelBrowseSectionList itemsForChannel() const { return m_itemsForChannel; }
-    VelBrowseSectionList tempChannelItemsCollection() const { return m_tempChannelItemsCollection; }
+    VelChannelPager &pager() { return m_pager; }
+    VelBrowseSectionList itemsForChannel() const { return m_pager.itemsForChannel(); }
     RecipeGroupList allFavoriteDetails() const override { return m_allFavoriteDetails; }
     RecipeGroupList allSearchDetails() const override { return m_allSearchDetails; }
     void setAllSearchDetails(const RecipeGroupList &groups) { m_allSearchDetails = groups; }
     int totalSearchRecipesCount() const { return m_totalSearchRecipesCount; }
-    int channelItemsIndex() const { return m_channelItemsIndex; }
-    bool didLoadChannels() const { return m_didLoadChannels; }
     QString searchURL() const { return m_searchURL; }
     void setSearchURL(const QString &url) { m_searchURL = url; }
     QString searchFilterText() const { return m_searchFilterText; }
     void setSearchFilterText(const QString &text) { m_searchFilterText = text; }
     bool isFavoriteButtonTapped() const { return m_isFavoriteButtonTapped; }
     void setIsFavoriteButtonTapped(bool tapped) { m_isFavoriteButtonTapped = tapped; }
-    ViewControllerPtr playVideoVC() const { return m_playVideoVC; }
-    VelQueueOperations &pendingOperations();
+    ViewControllerPtr playVideoVC() const { return m_videoLauncher.playVideoVC(); }
     VelBrowseView *browseView() const { return m_browseView; }
 
     // Selection and redisplay.
@@ -76,20 +69,12 @@ public:
     void loadDataWithFavoritesSelection() override;
     void searchRequestCompleted(const RecipeTeaserList &results);
     void favoriteRequestCompleted(const RecipeTeaserList &favorites) override;
-    void divideRecipesIntoSections();
+    void divideRecipesIntoSections(const RecipeTeaserList &added);
     QStringList fetchCategoryNames() const;
     void fetchChannelList();
     void showLoginPage();
-
-    // Downloads.
-    void loadDataForAllChannels();
-    void getChannelItemsForRowWithURL(const QString &url, const IndexPath &indexPath);
-    void getCategoryItemsForSectionwithURL(const QString &url, const IndexPath &indexPath);
+    // A row came to rest near its end: its next page.
     void loadMoreContentsForCategoryWithIndexPath(const IndexPath &indexPath) override;
-    void reloadBrowseTableView(const QList<int> &sections);
-    void cancelAllOperations();
-    void suspendAllOperations();
-    void resumeAllOperations();
 
     // Playback.
     void launchAdViewController() override;
@@ -100,8 +85,9 @@ public:
     VelTopBarController *topBarController() const override { return VelBaseController::topBarController(); }
 
     // VelNetworkManagerDelegate
-    void didRecieveDataSuccessfully(const QVariant &data, int requestType) override;
-    void didFailWithMessage(const QString &message, int requestType) override;
+    void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
+    void didFailWithMessage(const QString &message, VelRequestType requestType) override;
+    void didReceiveAdSettings(const AdSettings &settings) override;
     // The empty-favorites alert.
     void alertViewClickedButtonAtIndex(int alertTag, int buttonIndex) override;
     // VelFiltersViewDelegate
@@ -119,6 +105,14 @@ public:
     void scrollViewDidEndDragging(ScrollView *, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(ScrollView *) override;
 
+    // VelChannelPagerListener
+    void pagerSectionsReplaced(bool scrollToTop) override;
+    void pagerSectionLoaded(int section) override;
+    void pagerPageAppended(const IndexPath &indexPath) override;
+    void pagerShowProgress() override { showProgress(); }
+    void pagerHideProgress() override { hideProgress(); }
+    bool pagerScreenVisible() const override { return isVisibleScreen(); }
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -126,35 +120,20 @@ protected:
 private:
     void showProgress();
     void hideProgress();
-    void emptySectionsAndReload();
-    void setSections(const VelBrowseSectionList &sections);
-    void dropFirstChannelListUnlessSelected();
-    void requestPagesForUnloadedSubcategories();
-    void clearDownloads();
-    void handleChannelListAnswer(int row, const QByteArray &body);
-    void handlePageAnswer(const IndexPath &indexPath, const ChannelItemPtr &item, const QByteArray &body);
     void showSearchScreen();
     void showFavoritesOrLogin();
     bool isVisibleScreen() const;
     TableView *table() const;
     static VelBrowseSectionList sectionsFromGroups(const RecipeGroupList &groups);
-    static int teaserCount(const RecipeGroupList &groups);
 
-    int m_kLoadController = 1;
-    QList<QVariantMap> m_allChannelDetails;
-    int m_selectedChannel = 0;
-    VelBrowseSectionList m_itemsForChannel;
-    VelBrowseSectionList m_tempChannelItemsCollection;
+    VelChannelPager m_pager{this};
     RecipeGroupList m_allFavoriteDetails;
     RecipeGroupList m_allSearchDetails;
-    RecipeTeaserList m_newContentAdded;
     int m_totalSearchRecipesCount = 0;
-    int m_channelItemsIndex = 0;
     bool m_didLoadChannels = false;
     QString m_searchURL;
     QString m_searchFilterText;
     bool m_isFavoriteButtonTapped = false;
-    ViewControllerPtr m_playVideoVC;
-    std::unique_ptr<VelQueueOperations> m_pendingOperations;
+    VelVideoLauncher m_videoLauncher{this, this};
     VelBrowseView *m_browseView = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "model/FoodItemDetailParser.h"
 
-#include "app/VelNotificationNames.h"
+#include "model/VelModelNotifications.h"
 #include "model/FoodItemDetail.h"
 #include "model/JsonText.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,6 +1,6 @@
 #include "model/LikeItParser.h"
 
-#include "app/VelNotificationNames.h"
+#include "model/VelModelNotifications.h"
 #include "model/JsonText.h"
 #include "platform/foundation/NotificationCenter.h"
 

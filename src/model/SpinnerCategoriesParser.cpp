@@ -1,6 +1,6 @@
 #include "model/SpinnerCategoriesParser.h"
 
-#include "app/VelNotificationNames.h"
+#include "model/VelModelNotifications.h"
 #include "model/Category.h"
 #include "model/JsonText.h"
 #include "model/SpinnerCategoriesParserDelegate.h"

@@ -1,11 +1,10 @@
 #include "player/SFPlaybackControlView.h"
 
-#include "player/SFCastSessionController.h"
 #include "player/SFControlledPlayer.h"
 #include "player/SFPlaytime.h"
 #include "player/SFToolbar.h"
 
-#include "app/VelAppDelegate.h"
+#include "browse/SFCastSessionController.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ActivityIndicator.h"
@@ -30,13 +29,6 @@ bool isPhone()
     return Device::currentDevice().userInterfaceIdiom() == Device::Idiom::Phone;
 }
 
-SFCastSessionController *phoneCastController()
-{
-    VelAppDelegate *app = VelAppDelegate::sharedAppDelegate();
-    if (!app)
-        return nullptr;
-    return dynamic_cast<SFCastSessionController *>(app->fetchRootViewController().get());
-}
 } // namespace
 
 SFPlaybackControlView::SFPlaybackControlView(const QRectF &frame, QWidget *parent)
@@ -336,7 +328,7 @@ void SFPlaybackControlView::syncToCurrentPlaytime(double seconds)
     if (m_isScrubing)
         return;
     if (isPhone() && m_presentDuration == 0) {
-        if (SFCastSessionController *cast = phoneCastController())
+        if (SFCastSessionController *cast = m_services ? m_services->castSessionController() : nullptr)
             m_presentDuration = cast->streamDuration();
     }
     if (m_currentPlayTime)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "browse/VelPlaybackServices.h"
+#include "platform/ui/DelegatePtr.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Popover.h"
-#include "platform/ui/DelegatePtr.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
@@ -35,6 +36,8 @@ public:
     ~SFPlaybackControlView() override;
 
     SFControlledPlayer *player() const { return m_player.get(); }
+    // The root screen's services (the phone asks it for the cast session); may stay null.
+    void setPlaybackServices(VelPlaybackServices *services) { m_services = services; }
     void setPlayer(SFControlledPlayer *player) { m_player = player; }
 
     void setVideoTitleName(const QString &title);
@@ -131,4 +134,5 @@ private:
     Button *m_rightArrowButton = nullptr;
     DelegatePtr<SFControlledPlayer> m_player;
     ViewControllerPtr m_subtitleMenu;
+    VelPlaybackServices *m_services = nullptr;
 };

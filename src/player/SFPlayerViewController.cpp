@@ -1,12 +1,11 @@
 #include "player/SFPlayerViewController.h"
 
 #include "player/MPSubMoviePlayerController.h"
-#include "player/SFCastSessionController.h"
 #include "player/SFPlaybackControlView.h"
 #include "player/SFPlaytime.h"
 #include "player/SFToolbar.h"
 
-#include "app/VelAppDelegate.h"
+#include "browse/SFCastSessionController.h"
 #include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"
 #include "model/RecipeTeaser.h"
@@ -76,16 +75,10 @@ SFPlayerViewController::~SFPlayerViewController()
 
 void SFPlayerViewController::viewDidLoad()
 {
-    ViewControllerPtr root;
-    if (VelAppDelegate *app = VelAppDelegate::sharedAppDelegate())
-        root = app->fetchRootViewController();
     if (!isPhone()) {
-        m_browseController = root.get();
         m_overlayView = new View(view()->bounds());
         m_overlayView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
         m_overlayView->setUserInteractionEnabled(false);
-    } else {
-        m_categoryController = root.get();
     }
     view()->setBackgroundColor(Qt::black);
     createPlayer();
@@ -328,12 +321,7 @@ void SFPlayerViewController::loadStateDidChange(const Notification &)
 
 SFCastSessionController *SFPlayerViewController::castController() const
 {
-    if (m_browseController)
-        if (auto *cast = dynamic_cast<SFCastSessionController *>(m_browseController.data()))
-            return cast;
-    if (m_categoryController)
-        return dynamic_cast<SFCastSessionController *>(m_categoryController.data());
-    return nullptr;
+    return m_services ? m_services->castSessionController() : nullptr;
 }
 
 bool SFPlayerViewController::isCastConnected() const
@@ -521,12 +509,12 @@ void SFPlayerViewController::updateInterfaceFromCast()
                 "updateInterfaceFromCast", cast->streamPosition());
     }
     switch (cast->playerState()) {
-    case SFCastSessionController::Paused:
-    case SFCastSessionController::Idle:
+    case SFCastPlayerState::Paused:
+    case SFCastPlayerState::Idle:
         m_playControls->showPlayButton();
         break;
-    case SFCastSessionController::Playing:
-    case SFCastSessionController::Buffering:
+    case SFCastPlayerState::Playing:
+    case SFCastPlayerState::Buffering:
         m_playControls->showPauseButton();
         break;
     default:

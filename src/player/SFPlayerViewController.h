@@ -53,6 +53,8 @@ public:
 
     SFPlaybackControlView *playControls() const { return m_playControls; }
     void setPlayControls(SFPlaybackControlView *controls) { m_playControls = controls; }
+    // The root screen's services (the cast session); may stay null.
+    void setPlaybackServices(VelPlaybackServices *services) { m_services = services; }
     SFPlayerVideoDelegate *videoDelegate() const { return m_videoDelegate.get(); }
     void setVideoDelegate(SFPlayerVideoDelegate *delegate) { m_videoDelegate = delegate; }
     RecipeTeaserPtr aReciepeTeaser() const { return m_aReciepeTeaser; }
@@ -150,8 +152,7 @@ private:
     bool m_needNewStart = false;
     bool m_needSeek = false;
     QUrl m_streamURL; // the address the stream offsets were taken on
-    QPointer<ViewController> m_browseController;
-    QPointer<ViewController> m_categoryController;
+    VelPlaybackServices *m_services = nullptr;
     bool m_showControls = false;
     bool m_isNextVideoPlaying = false;
     int m_targetDuration = kDefaultTargetDuration;

@@ -1,13 +1,12 @@
 #include "player/VelVideoViewController.h"
 
 #include "player/MPSubMoviePlayerController.h"
-#include "player/SFCastSessionController.h"
 #include "player/SFPlaybackControlView.h"
 #include "player/SFToolbar.h"
 #include "player/VelVideoOverlayView.h"
 
 #include "ads/YuMeInterface.h"
-#include "app/VelAppDelegate.h"
+#include "browse/SFCastSessionController.h"
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"
@@ -36,11 +35,10 @@ VelVideoViewController::~VelVideoViewController()
 
 void VelVideoViewController::viewDidLoad()
 {
-    if (VelAppDelegate *app = VelAppDelegate::sharedAppDelegate())
-        m_browserViewController = app->fetchRootViewController().get();
     view()->setBackgroundColor(Qt::transparent);
     // The controls as the storyboard lays them out: over the whole screen.
     m_playerControlView = new SFPlaybackControlView(view()->bounds());
+    m_playerControlView->setPlaybackServices(m_services);
 }
 
 void VelVideoViewController::viewDidAppear(bool)
@@ -53,7 +51,7 @@ void VelVideoViewController::viewDidAppear(bool)
 
 SFCastSessionController *VelVideoViewController::castController() const
 {
-    return dynamic_cast<SFCastSessionController *>(m_browserViewController.data());
+    return m_services ? m_services->castSessionController() : nullptr;
 }
 
 bool VelVideoViewController::isCastConnected() const
@@ -76,6 +74,7 @@ void VelVideoViewController::playVideo()
     m_moviePlayerController = ViewController::create<SFPlayerViewController>(
         QUrl(m_aReciepeTeaser->mVideoURL), m_aReciepeTeaser->mTitle);
     m_moviePlayerController->setPlayControls(m_playerControlView);
+    m_moviePlayerController->setPlaybackServices(m_services);
     m_moviePlayerController->setVideoDelegate(this);
     m_moviePlayerController->setShowSubtitle(false);
     m_moviePlayerController->setAReciepeTeaser(m_aReciepeTeaser);
@@ -112,7 +111,7 @@ void VelVideoViewController::fetchDetailedRecipeInfo()
     details->requestForRecipeDetail(m_aReciepeTeaser->mRecipeID);
 }
 
-void VelVideoViewController::didRecieveDataSuccessfully(const QVariant &data, int requestType)
+void VelVideoViewController::didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType)
 {
     ProgressOverlay::hideOverlayForView(view(), true);
     if (requestType == VelRequestType::AppLogger) {
@@ -126,7 +125,7 @@ void VelVideoViewController::didRecieveDataSuccessfully(const QVariant &data, in
         VelUsageEvents::trackVideo(QString::fromLatin1(VelUsageEvents::VideoDetails), *m_aReciepeTeaser);
 }
 
-void VelVideoViewController::didFailWithMessage(const QString &, int)
+void VelVideoViewController::didFailWithMessage(const QString &, VelRequestType)
 {
     ProgressOverlay::hideOverlayForView(view(), true);
 }

@@ -6,6 +6,7 @@
 
 #include "model/ModelTypes.h"
 #include "platform/ui/ViewController.h"
+#include "browse/VelPlaybackServices.h"
 #include "recipe/VelThumbnailHost.h"
 #include "service/VelNetworkManagerDelegate.h"
 
@@ -27,6 +28,7 @@ class VelVideoViewController : public ViewController,
     Q_OBJECT
     Q_PROPERTY(RecipeTeaserPtr aReciepeTeaser READ aReciepeTeaser WRITE setAReciepeTeaser)
     Q_PROPERTY(QObject *delegate READ delegate WRITE setDelegate)
+    Q_PROPERTY(VelPlaybackServices *playbackServices READ playbackServices WRITE setPlaybackServices)
 public:
     VelVideoViewController();
     ~VelVideoViewController() override;
@@ -36,6 +38,9 @@ public:
     RecipeDetailPtr detailedRecipe() const { return m_detailedRecipe; }
     QObject *delegate() const { return m_delegate; }
     void setDelegate(QObject *delegate) { m_delegate = delegate; }
+    // The root screen's services, handed on to the player and its controls.
+    VelPlaybackServices *playbackServices() const { return m_services; }
+    void setPlaybackServices(VelPlaybackServices *services) { m_services = services; }
     SFPlaybackControlView *playerControlView() const { return m_playerControlView; }
     std::shared_ptr<SFPlayerViewController> moviePlayerController() const { return m_moviePlayerController; }
     bool didCloseVideo() const { return m_didCloseVideo; }
@@ -53,8 +58,8 @@ public:
     void didDismissAdViewController(QObject *adScreen);
 
     // VelNetworkManagerDelegate
-    void didRecieveDataSuccessfully(const QVariant &data, int requestType) override;
-    void didFailWithMessage(const QString &message, int requestType) override;
+    void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
+    void didFailWithMessage(const QString &message, VelRequestType requestType) override;
 
     // VelThumbnailHost: the playlist strip's tiles.
     bool isPresentingPlayer() const override { return m_moviePlayerController != nullptr; }
@@ -73,7 +78,7 @@ private:
 
     bool m_didCloseVideo = false;
     QPointer<VelVideoOverlayView> m_mainVideoOverlay;
-    QPointer<ViewController> m_browserViewController;
+    VelPlaybackServices *m_services = nullptr;
     RecipeTeaserPtr m_aReciepeTeaser;
     RecipeDetailPtr m_detailedRecipe;
     QPointer<QObject> m_delegate;

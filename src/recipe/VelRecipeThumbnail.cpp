@@ -6,7 +6,7 @@
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"
-#include "app/VelUserDefaultsKeys.h"
+#include "service/VelUserDefaultsKeys.h"
 #include "model/JsonText.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/Log.h"
@@ -83,10 +83,10 @@ VelRecipeThumbnail::~VelRecipeThumbnail()
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-int VelRecipeThumbnail::rootLoadMode()
+VelLoadMode VelRecipeThumbnail::rootLoadMode()
 {
     VelMainScreen *main = VelMainScreen::rootMainScreen();
-    return main ? main->kLoadController() : 1;
+    return main ? main->kLoadController() : VelLoadMode::Channels;
 }
 
 void VelRecipeThumbnail::designThumbnailImageWithDetails()
@@ -198,7 +198,7 @@ void VelRecipeThumbnail::keepPictureOnRecord(const RecipeTeaserPtr &teaser, cons
 // per teaser would pile up wherever deferred deletion does not get to run.
 void VelRecipeThumbnail::designFavoriteButtonOverDetails()
 {
-    const bool favoritesMode = rootLoadMode() == 3;
+    const bool favoritesMode = rootLoadMode() == VelLoadMode::Favorites;
     if (!favoritesMode && m_teaser && VelAppGlobals::sharedAppGlobals().isFavorite(m_teaser->mRecipeID)) {
         delete m_addToFavBtn.data(); // laid out by the row, never from the button's own press
         return;
@@ -218,7 +218,7 @@ void VelRecipeThumbnail::designFavoriteButtonOverDetails()
 void VelRecipeThumbnail::updateFavIconState()
 {
     RecipeTeaserListPtr favorites = VelAppGlobals::sharedAppGlobals().mFavoritesArray();
-    if (!favorites || favorites->isEmpty() || rootLoadMode() == 3 || !m_teaser)
+    if (!favorites || favorites->isEmpty() || rootLoadMode() == VelLoadMode::Favorites || !m_teaser)
         return;
     if (VelAppGlobals::sharedAppGlobals().isFavorite(m_teaser->mRecipeID) && m_addToFavBtn) {
         m_addToFavBtn->setHidden(true);
@@ -230,7 +230,7 @@ void VelRecipeThumbnail::updateFavIconState()
 void VelRecipeThumbnail::editMyFavorites()
 {
     NotificationCenter::defaultCenter().removeObserver(this, VelNotification::AddFav);
-    if (rootLoadMode() == 3) {
+    if (rootLoadMode() == VelLoadMode::Favorites) {
         if (!VelNetworkManager::checkInternet())
             return;
         startFavoriteRequest()->requestForFavRecipeDeleteWithSessionID(sessionID(), m_teaser->mNodeID);
@@ -269,7 +269,7 @@ void VelRecipeThumbnail::addToFavoriteList()
     VelUsageEvents::trackVideo(VelUsageEvents::AddToFavoritesThumbnail, *m_teaser);
 }
 
-void VelRecipeThumbnail::didRecieveDataSuccessfully(const QVariant &, int requestType)
+void VelRecipeThumbnail::didRecieveDataSuccessfully(const QVariant &, VelRequestType requestType)
 {
     hideRootOverlay();
     if (requestType == VelRequestType::FavoriteAdd) {
@@ -290,7 +290,7 @@ void VelRecipeThumbnail::didRecieveDataSuccessfully(const QVariant &, int reques
     NotificationCenter::defaultCenter().removeObserver(this, VelNotification::AddFav);
 }
 
-void VelRecipeThumbnail::didFailWithMessage(const QString &, int requestType)
+void VelRecipeThumbnail::didFailWithMessage(const QString &, VelRequestType requestType)
 {
     hideRootOverlay();
     if (requestType != VelRequestType::FavoriteAdd)
@@ -306,11 +306,11 @@ void VelRecipeThumbnail::alertViewClickedButtonAtIndex(int, int)
         m_host->loadDataWithFavoritesSelection();
 }
 
-RecipeTeaserListPtr VelRecipeThumbnail::playlistForLoadMode(int mode) const
+RecipeTeaserListPtr VelRecipeThumbnail::playlistForLoadMode(VelLoadMode mode) const
 {
-    if (mode != 2 && mode != 3)
+    if (mode == VelLoadMode::Channels)
         return m_mainContent;
-    const RecipeGroupList groups = mode == 3 ? m_host->allFavoriteDetails() : m_host->allSearchDetails();
+    const RecipeGroupList groups = mode == VelLoadMode::Favorites ? m_host->allFavoriteDetails() : m_host->allSearchDetails();
     auto flat = std::make_shared<RecipeTeaserList>();
     for (const RecipeTeaserListPtr &group : groups) {
         if (group)
@@ -338,10 +338,10 @@ void VelRecipeThumbnail::playVideo()
     globals.setSelectedRecipe(tag());
     const QString recipeID = (tag() >= 0 && tag() < m_mainContent->size()) ? m_mainContent->at(tag())->mRecipeID
                                                                            : m_teaser->mRecipeID;
-    const int mode = m_host->kLoadController();
+    const VelLoadMode mode = m_host->kLoadController();
     RecipeTeaserListPtr playlist = playlistForLoadMode(mode);
     globals.setSelectedCategortItems(playlist);
-    if (mode == 2 || mode == 3) {
+    if (mode != VelLoadMode::Channels) {
         for (int i = 0; i < playlist->size(); ++i) {
             if (playlist->at(i)->mRecipeID == recipeID) {
                 globals.setSelectedRecipe(i);

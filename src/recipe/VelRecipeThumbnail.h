@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/VelLoadMode.h"
 #include "model/ModelTypes.h"
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/ui/Button.h"
@@ -46,8 +47,8 @@ public:
     void updateFavIconState();
     void highLightThePlayListView();
 
-    void didRecieveDataSuccessfully(const QVariant &data, int requestType) override;
-    void didFailWithMessage(const QString &message, int requestType) override;
+    void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
+    void didFailWithMessage(const QString &message, VelRequestType requestType) override;
     void alertViewClickedButtonAtIndex(int alertTag, int buttonIndex) override;
 
     // How many teasers at most keep their picture on the record; older ones drop it and
@@ -62,8 +63,8 @@ private:
     void playFromPlaylist();
     // Shows the busy overlay and disables the button while a favorites request runs.
     VelNetworkManager *startFavoriteRequest();
-    RecipeTeaserListPtr playlistForLoadMode(int mode) const;
-    static int rootLoadMode();
+    RecipeTeaserListPtr playlistForLoadMode(VelLoadMode mode) const;
+    static VelLoadMode rootLoadMode();
     static void keepPictureOnRecord(const RecipeTeaserPtr &teaser, const QImage &image);
 
     DelegatePtr<VelThumbnailHost> m_host;

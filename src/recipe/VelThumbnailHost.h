@@ -9,7 +9,7 @@ class VelThumbnailHost {
 public:
     virtual ~VelThumbnailHost() = default;
 
-    virtual int kLoadController() const { return 1; }
+    virtual VelLoadMode kLoadController() const { return VelLoadMode::Channels; }
     virtual RecipeGroupList allFavoriteDetails() const { return {}; }
     virtual RecipeGroupList allSearchDetails() const { return {}; }
     virtual void launchAdViewController() {}

@@ -1,15 +1,20 @@
 #pragma once
 
 #include "platform/foundation/AlertPresenter.h"
+#include "model/AdSettings.h"
 #include "platform/net/UrlConnection.h"
 #include "service/VelNetworkManagerDelegate.h"
+#include "service/VelRequestType.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 class QJsonObject;
+class VelEndpoints;
+struct VelRequest;
 
 // Runs one request against the recipe service and interprets the answer by its request type.
 // Create it with new, set the delegate, call one request operation and forget it: it deletes
@@ -22,7 +27,7 @@ public:
 
     VelNetworkManagerDelegate *delegate() const;
     void setDelegate(VelNetworkManagerDelegate *delegate);
-    int mReqType = 0;
+    VelRequestType mReqType = VelRequestType::RecipeTeasers;
 
     // Record API
     void requestForChannelCategories();                                   // 20
@@ -54,7 +59,6 @@ public:
 
     void startRequest();
     bool handleResponse();
-    void extractKeysForYuMeSDK(const QByteArray &body);
 
     static bool checkInternet();
     static QString urlEncode(const QString &text);
@@ -77,8 +81,8 @@ public:
     int sectionForTableView = 0;
 
 private:
-    void setRequest(int type, const QString &urlText, const QByteArray &method = "GET",
-                    const QByteArray &body = QByteArray());
+    static VelEndpoints endpoints();
+    void send(const VelRequest &request);
     QVariant interpret();
     QVariant interpretFoodDiary(const QJsonObject &root, bool parsed, const char *failedName);
     void finish();
@@ -88,4 +92,5 @@ private:
     QPointer<QObject> m_delegateGuard;
     bool m_delegateIsQObject = false;
     bool m_favoriteRefused = false;
+    std::optional<AdSettings> m_adSettings;
 };

@@ -1,20 +1,26 @@
 #pragma once
 
+#include "model/AdSettings.h"
+#include "service/VelRequestType.h"
+
 #include <QString>
 #include <QVariant>
 
-// How a request's answer reaches the screen that asked. Both operations are optional.
+// How a request's answer reaches the screen that asked. Every operation is optional.
 class VelNetworkManagerDelegate {
 public:
     virtual ~VelNetworkManagerDelegate() = default;
     // HTTP 200: data is the interpreted answer for the request type (may be invalid/absent).
-    virtual void didRecieveDataSuccessfully(const QVariant &data, int requestType)
+    virtual void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType)
     {
         Q_UNUSED(data) Q_UNUSED(requestType)
     }
     // Any other HTTP status (and a favorite change the service refused).
-    virtual void didFailWithMessage(const QString &message, int requestType)
+    virtual void didFailWithMessage(const QString &message, VelRequestType requestType)
     {
         Q_UNUSED(message) Q_UNUSED(requestType)
     }
+    // The channel list's ad settings, just before its channels arrive. The receiver hands them
+    // to the ad interface and starts the ad SDK when they are complete.
+    virtual void didReceiveAdSettings(const AdSettings &settings) { Q_UNUSED(settings) }
 };

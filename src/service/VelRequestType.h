@@ -1,8 +1,7 @@
 #pragma once
 
 // The request types every VelNetworkManager carries and hands back with each callback.
-namespace VelRequestType {
-enum : int {
+enum class VelRequestType : int {
     RecipeTeasers = 0,
     ChannelTeaser = 1,
     Search = 2,
@@ -30,4 +29,3 @@ enum : int {
     FavoriteListAfterLogin = 29,
     InitialLaunchAlert = 30,
 };
-}

@@ -1,5 +1,6 @@
 #include "ads/YuMeInterface.h"
 #include "ads/YuMeViewControllerDelegate.h"
+#include "model/AdSettings.h"
 
 #include <QWidget>
 #include <QtTest>
@@ -97,6 +98,43 @@ private slots:
         QCOMPARE(got, answers);
         if (!activation)
             QCOMPARE(ads.adSkipTrack, 1); // the counter does not move while ads are off
+    }
+
+    // The channel list's ad keys as read and applied: a value of the wrong kind ends the
+    // reading (the SDK is then not started), and keys absent leave the values as they were.
+    void channelListSettings_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("no ad keys: unchanged, SDK still started")
+            << QByteArray(R"({"channels": []})") << 7 << true;
+        QTest::newRow("boolean activation stops the extraction")
+            << QByteArray(R"({"channels": [], "adActivation": true, "adInterval": "3"})") << 7 << false;
+        QTest::newRow("texts applied")
+            << QByteArray(R"({"channels": [], "adActivation": "false", "adInterval": "2"})") << 2 << true;
+        QTest::newRow("numeric interval") << QByteArray(R"({"adInterval": 4})") << 4 << true;
+        QTest::newRow("null switch stops") << QByteArray(R"({"adInterval": 5, "showvideoinfo": null})") << 5 << false;
+    }
+    void channelListSettings()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, interval);
+        QFETCH(bool, complete);
+        const std::optional<AdSettings> settings = AdSettings::fromChannelListAnswer(body);
+        QVERIFY(settings);
+        QCOMPARE(settings->complete, complete);
+        YuMeInterface ads(nullptr);
+        ads.setAdInterval(7);
+        ads.setAdActivation(true);
+        ads.applySettings(*settings);
+        QCOMPARE(ads.adInterval, interval);
+        QCOMPARE(ads.adActivation, !body.contains("\"false\""));
+    }
+    void malformedChannelListHasNoSettings()
+    {
+        QVERIFY(!AdSettings::fromChannelListAnswer("{\"channels\": ["));
+        QVERIFY(!AdSettings::fromChannelListAnswer("{}"));
     }
 
     void initNeedsSdkAndSettings()

@@ -1,5 +1,5 @@
 #include "app/VelAppGlobals.h"
-#include "app/VelConfigurationKeys.h"
+#include "service/VelConfigurationKeys.h"
 #include "model/RecipeTeaser.h"
 #include "model/VelFilterItem.h"
 #include "platform/foundation/Settings.h"

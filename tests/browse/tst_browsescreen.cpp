@@ -28,7 +28,7 @@ class TstBrowseScreen : public QObject {
             if (!section.channelItem || !section.channelItem->didLoadItems)
                 return false;
         }
-        return screen()->pendingOperations().downloadOperationsQueue()->operationCount() == 0;
+        return screen()->pager().pendingOperations().downloadOperationsQueue()->operationCount() == 0;
     }
     Label *mainTab(int tag) { return screen()->browseView()->labelAtPosition(tag + 2); }
     // Settles the tab strip's own selections (build, default jump, snaps) before acting: a
@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(f.requestsContaining("/getFavorites.php?").size(), 1);
         QVERIFY(!f.requestsContaining("/browse/channel.php?id=quick").isEmpty());
 
-        QCOMPARE(screen()->allChannelDetails().size(), 4);
+        QCOMPARE(screen()->pager().allChannelDetails().size(), 4);
         QCOMPARE(screen()->itemsForChannel().size(), 4);
         QCOMPARE(item(0)->mCategoryName, QString("Weeknight Dinners"));
         QCOMPARE(item(0)->mParentCategoryName, QString("Quick & Easy"));
@@ -105,7 +105,7 @@ private slots:
         }
         QCOMPARE(previous, 3);
         QVERIFY(rounds <= 1);
-        QCOMPARE(screen()->pendingOperations().downloadOperationsQueue()->maxConcurrentOperationCount(), 1);
+        QCOMPARE(screen()->pager().pendingOperations().downloadOperationsQueue()->maxConcurrentOperationCount(), 1);
 
         QCOMPARE(item(0)->mCategoryItems->size(), 20);
         QCOMPARE(item(0)->mStartIndex, 1u);
@@ -143,7 +143,7 @@ private slots:
         const int before = f.requestsContaining("/browse/teasers.php").size();
         screen()->loadMoreContentsForCategoryWithIndexPath(IndexPath::forRow(0, 1)); // 19 teasers
         screen()->loadMoreContentsForCategoryWithIndexPath(IndexPath::forRow(0, 2)); // ended
-        QTRY_VERIFY_WITH_TIMEOUT(screen()->pendingOperations().downloadOperationsQueue()->operationCount() == 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen()->pager().pendingOperations().downloadOperationsQueue()->operationCount() == 0, 5000);
         QCOMPARE(f.requestsContaining("/browse/teasers.php").size(), before);
     }
 
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(item(0)->mParentCategoryName, QString("Desserts"));
         QCOMPARE(f.requestsContaining("/browse/channel.php?id=desserts").size(), 1);
         // The first channel's list is dropped once another channel's list has arrived.
-        QVERIFY(!screen()->allChannelDetails().first().contains("ChannelTypeArray"));
+        QVERIFY(!screen()->pager().allChannelDetails().first().contains("ChannelTypeArray"));
 
         const int quickLists = f.requestsContaining("/browse/channel.php?id=quick").size();
         selectChannel(0);
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(item(0)->mCategoryItems->size(), 20);
         QCOMPARE(item(1)->mCategoryItems->size(), 20);
         // Every request goes through the download queue, and it holds none.
-        QCOMPARE(screen()->pendingOperations().downloadOperationsQueue()->operationCount(), 0);
+        QCOMPARE(screen()->pager().pendingOperations().downloadOperationsQueue()->operationCount(), 0);
         QCOMPARE(f.service.requests().size(), before);
     }
 
@@ -197,7 +197,7 @@ private slots:
         QVERIFY(f.service.setFault({"/browse/teasers.php", 500, 0, false, false, {}, false, 1}));
         screen()->loadMoreContentsForCategoryWithIndexPath(IndexPath::forRow(0, 1));
         QTRY_COMPARE_WITH_TIMEOUT(f.pagesOf("world", "italian").size(), 2, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(screen()->pendingOperations().downloadOperationsQueue()->operationCount() == 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen()->pager().pendingOperations().downloadOperationsQueue()->operationCount() == 0, 5000);
         QCOMPARE(item(1)->mStartIndex, 1u);
         QVERIFY(!item(1)->didReachLastIndex);
         QCOMPARE(item(1)->mCategoryItems->size(), 20);
@@ -237,7 +237,7 @@ private slots:
             }
             return list;
         };
-        screen()->setKLoadController(3);
+        screen()->setKLoadController(VelLoadMode::Favorites);
         screen()->favoriteRequestCompleted(teasers(9, 1));
         QCOMPARE(screen()->allFavoriteDetails().size(), 3);
         QCOMPARE(screen()->allFavoriteDetails().at(0)->size(), 4);
@@ -262,7 +262,7 @@ private slots:
         RecipeTeaserList results;
         for (int i = 0; i < 30; ++i)
             results << std::make_shared<RecipeTeaser>();
-        screen()->setKLoadController(2);
+        screen()->setKLoadController(VelLoadMode::Search);
         screen()->setAllSearchDetails({});
         screen()->searchRequestCompleted(results);
         QCOMPARE(screen()->itemsForChannel().size(), 8);
@@ -278,16 +278,16 @@ private slots:
 
     void emptyFavoritesInFavoritesModeSendsBackToChannels()
     {
-        screen()->setKLoadController(1);
-        screen()->didRecieveDataSuccessfully(QVariant::fromValue(RecipeTeaserList()), 11);
+        screen()->setKLoadController(VelLoadMode::Channels);
+        screen()->didRecieveDataSuccessfully(QVariant::fromValue(RecipeTeaserList()), VelRequestType::FavoriteList);
         QCOMPARE(alerts.shown.size(), 0);
-        screen()->setKLoadController(3);
-        screen()->didRecieveDataSuccessfully(QVariant::fromValue(RecipeTeaserList()), 11);
+        screen()->setKLoadController(VelLoadMode::Favorites);
+        screen()->didRecieveDataSuccessfully(QVariant::fromValue(RecipeTeaserList()), VelRequestType::FavoriteList);
         QCOMPARE(alerts.shown.size(), 1);
         QCOMPARE(alerts.shown.first().spec.message, QString("No videos to list for now."));
         QCOMPARE(alerts.shown.first().spec.cancelButtonTitle, QString("Ok"));
         alerts.tap(0, 0);
-        QCOMPARE(screen()->kLoadController(), 1);
+        QCOMPARE(screen()->kLoadController(), VelLoadMode::Channels);
         QTRY_VERIFY_WITH_TIMEOUT(allRowsLoaded(), 20000);
         QCOMPARE(item(0)->mParentCategoryName, QString("Quick & Easy"));
     }

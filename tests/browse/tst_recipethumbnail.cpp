@@ -22,8 +22,8 @@ public:
     QList<RecipeTeaserPtr> launchedVideos;
     int launchedAds = 0;
 
-    int kLoadController() const override { return mode; }
-    void setKLoadController(int m) override { mode = m; }
+    VelLoadMode kLoadController() const override { return VelLoadMode(mode); }
+    void setKLoadController(VelLoadMode m) override { mode = int(m); }
     void setLoadControllerToDefault() override { mode = 1; }
     void updateDetailsOnView() override {}
     bool loadDataWithSearchSelection() override { return true; }

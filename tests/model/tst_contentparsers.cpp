@@ -6,6 +6,7 @@
 #include "model/RecipeDetailParser.h"
 #include "model/RecipeTeaser.h"
 #include "model/RecipeTeaserParser.h"
+#include "model/SubcategoryListParser.h"
 
 #include <QtTest>
 
@@ -100,6 +101,43 @@ private slots:
     }
 
     // ---- CategoryParser
+    // ---- SubcategoryListParser
+
+    void subcategoryList_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("names"); // "absent": no list
+        QTest::newRow("rows in order")
+            << QByteArray(R"({"channels": [{"name": "A", "url": "h/a"}, {"name": "B", "url": "h/b"}]})")
+            << QStringList({"A", "B"});
+        QTest::newRow("escaped non-ASCII") << QByteArray("{\"channels\": [{\"name\": \"Cr\\u00e8me\", \"url\": \"\"}]}")
+                                           << QStringList({"Crème"});
+        QTest::newRow("empty list") << QByteArray(R"({"channels": []})") << QStringList();
+        QTest::newRow("no channels key") << QByteArray(R"({"status": "ok"})") << QStringList({"absent"});
+        QTest::newRow("malformed") << QByteArray(R"({"channels": [)") << QStringList({"absent"});
+    }
+    void subcategoryList()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, names);
+        const std::optional<ChannelItemList> items = SubcategoryListParser::parse(body, "Parent");
+        if (names == QStringList({"absent"})) {
+            QVERIFY(!items);
+            return;
+        }
+        QVERIFY(items);
+        QStringList got;
+        for (const ChannelItemPtr &item : *items) {
+            got << item->mCategoryName;
+            QCOMPARE(item->mParentCategoryName, QString("Parent"));
+            QVERIFY(item->mCategoryItems && item->mCategoryItems->isEmpty());
+            QVERIFY(!item->didLoadItems);
+        }
+        QCOMPARE(got, names);
+        if (!items->isEmpty())
+            QCOMPARE(items->first()->mURL, names.first() == "A" ? QString("h/a") : QString());
+    }
+
     void categoriesSkipStatusTypeAndNonObjects()
     {
         const QVariantMap groups = CategoryParser(0).parserWithData(R"({)"

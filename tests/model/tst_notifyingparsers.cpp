@@ -1,5 +1,5 @@
 #include "NotificationRecorder.h"
-#include "app/VelNotificationNames.h"
+#include "model/VelModelNotifications.h"
 #include "model/Category.h"
 #include "model/FavoritesParser.h"
 #include "model/FoodItemDetail.h"

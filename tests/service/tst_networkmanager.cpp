@@ -1,8 +1,6 @@
-#include "ads/YuMeInterface.h"
 #include "app/ConfigurationFile.h"
-#include "app/VelAppDelegate.h"
 #include "app/VelAppGlobals.h"
-#include "app/VelNotificationNames.h"
+#include "service/VelServiceNotifications.h"
 #include "model/RecipeDetail.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/Bundle.h"
@@ -28,13 +26,19 @@ public:
         QString message;
     };
     QList<Call> calls;
-    void didRecieveDataSuccessfully(const QVariant &data, int type) override
+    QList<AdSettings> adSettings;
+    void didReceiveAdSettings(const AdSettings &settings) override
     {
-        calls.append({true, type, data, {}});
+        QVERIFY(calls.isEmpty()); // before the channels
+        adSettings.append(settings);
     }
-    void didFailWithMessage(const QString &message, int type) override
+    void didRecieveDataSuccessfully(const QVariant &data, VelRequestType type) override
     {
-        calls.append({false, type, {}, message});
+        calls.append({true, int(type), data, {}});
+    }
+    void didFailWithMessage(const QString &message, VelRequestType type) override
+    {
+        calls.append({false, int(type), {}, message});
     }
 };
 
@@ -55,12 +59,6 @@ public:
             out << n.name;
         return out;
     }
-};
-
-class CountingAppDelegate : public VelAppDelegate {
-public:
-    int adStarts = 0;
-    void startYuMeAdSDK() override { ++adStarts; }
 };
 
 const QStringList kAllNotifications = {
@@ -114,10 +112,8 @@ private slots:
                + Settings::sharedSettings().value(SettingKey::AccessToken);
     }
 
-    void channelListAppliesAdSettingsAndStartsSdk()
+    void channelListHandsOverItsAdSettings()
     {
-        CountingAppDelegate app;
-        YuMeInterface &ads = YuMeInterface::sharedYuMeInterface();
         Screen screen;
         send([](auto *m) { m->requestForChannelCategories(); }, &screen);
         QCOMPARE(screen.calls.size(), 1);
@@ -127,10 +123,12 @@ private slots:
         QVERIFY(channels.size() >= 4);
         QVERIFY(!channels[0].toMap().value("ChannelName").toString().isEmpty());
         QVERIFY(channels[0].toMap().value("ChannelURL").toString().startsWith("http://127.0.0.1:"));
-        QVERIFY(ads.adActivation);
-        QCOMPARE(ads.adInterval, 3);
-        QVERIFY(!ads.adServerURL.isEmpty());
-        QCOMPARE(app.adStarts, 1);
+        QCOMPARE(screen.adSettings.size(), 1);
+        const AdSettings &ads = screen.adSettings[0];
+        QVERIFY(ads.complete);
+        QCOMPARE(ads.activation, true);
+        QCOMPARE(ads.interval, 3);
+        QVERIFY(!ads.serverUrl.value_or(QString()).isEmpty());
         QCOMPARE(m_service.requests("/index.php").size(), 1);
     }
 
@@ -169,7 +167,7 @@ private slots:
 
         // After a login the screen asks for type 29; the answer still comes to the delegate.
         Posted posted({VelNotification::FavListDone, VelNotification::FavListFailed});
-        send([](auto *m) { m->mReqType = 29; m->requestForFavList(); }, &screen);
+        send([](auto *m) { m->mReqType = VelRequestType::FavoriteListAfterLogin; m->requestForFavList(); }, &screen);
         QCOMPARE(screen.calls[5].type, 29);
         QCOMPARE(screen.calls[5].data.value<RecipeTeaserList>().size(), 1);
         QVERIFY(posted.seen.isEmpty());
@@ -202,12 +200,12 @@ private slots:
         QVERIFY(m_service.setLaunchMessage(QJsonObject{
             {"status", "Yes"},
             {"data", QJsonObject{{"messageDetail", "Crème brûlée week!"}, {"actionButtonTitle", "Go"}}}}));
-        send([](auto *m) { m->mReqType = 30; m->initialLaunchAlertRequest(); }, &screen);
+        send([](auto *m) { m->mReqType = VelRequestType::InitialLaunchAlert; m->initialLaunchAlertRequest(); }, &screen);
         QCOMPARE(posted.names(), QStringList{VelNotification::InitialAlertUrlDone});
         QCOMPARE(posted.seen[0].userInfo->value("messageDetail").toString(),
                  QStringLiteral("Crème brûlée week!"));
         QVERIFY(m_service.setLaunchMessage(QJsonObject{{"status", "No"}}));
-        send([](auto *m) { m->mReqType = 30; m->initialLaunchAlertRequest(); }, &screen);
+        send([](auto *m) { m->mReqType = VelRequestType::InitialLaunchAlert; m->initialLaunchAlertRequest(); }, &screen);
         QCOMPARE(posted.seen[1].name, QString(VelNotification::InitialAlertUrlFailed));
         QVERIFY(!posted.seen[1].userInfo);
 
@@ -253,12 +251,12 @@ private slots:
         row("9") << Send([](auto *m) { m->requestForFavoriteItemAdd("1", "s"); }) << VelNotification::FavoriteAddFailed << false;
         row("10") << Send([](auto *m) { m->requestForFavRecipeDeleteWithSessionID("s", "1"); }) << VelNotification::FavRecipeDeleteFailed << false;
         row("11") << Send([](auto *m) { m->requestForFavList(); }) << VelNotification::FavListFailed << false;
-        row("29") << Send([](auto *m) { m->mReqType = 29; m->requestForFavList(); }) << VelNotification::FavListFailed << false;
+        row("29") << Send([](auto *m) { m->mReqType = VelRequestType::FavoriteListAfterLogin; m->requestForFavList(); }) << VelNotification::FavListFailed << false;
         row("13") << Send([](auto *m) { m->requestForFoodImageGallery("1"); }) << VelNotification::ImageGalleryFailed << false;
         row("14") << Send([](auto *m) { m->requestFoodItemDetail("1"); }) << VelNotification::ItemDetailFailed << false;
         row("16") << Send([](auto *m) { m->requestDeleteFoodItem("http://127.0.0.1:1/d"); }) << VelNotification::ItemDeleteFailed << false;
         row("19") << Send([](auto *m) { m->requestForSpinnerCategories("http://127.0.0.1:1/s"); }) << VelNotification::SpinnerCategoriesDone << false;
-        row("30") << Send([](auto *m) { m->mReqType = 30; m->initialLaunchAlertRequest(); }) << VelNotification::InitialAlertUrlFailed << false;
+        row("30") << Send([](auto *m) { m->mReqType = VelRequestType::InitialLaunchAlert; m->initialLaunchAlertRequest(); }) << VelNotification::InitialAlertUrlFailed << false;
         row("20") << Send([](auto *m) { m->requestForChannelCategories(); }) << QString() << true;
         row("23") << Send([](auto *m) { m->requestForVelmoLoginWithURL("user=a&pass=b"); }) << QString() << false;
         row("26") << Send([](auto *m) { m->appLoggerWithDocID("1", "recipe"); }) << QString() << false;
@@ -317,7 +315,7 @@ private slots:
         row("3 detail") << "/recipeInfo.php" << Send([](auto *m) { m->requestForRecipeDetail("1"); }) << QString();
         row("11 favorites") << "/getFavorites.php" << Send([](auto *m) { m->requestForFavList(); }) << QString();
         row("23 login") << "/login.php" << Send([](auto *m) { m->requestForVelmoLoginWithURL("user=demo&pass=demo"); }) << QString();
-        row("30 launch") << "/action.php" << Send([](auto *m) { m->mReqType = 30; m->initialLaunchAlertRequest(); }) << VelNotification::InitialAlertUrlFailed;
+        row("30 launch") << "/action.php" << Send([](auto *m) { m->mReqType = VelRequestType::InitialLaunchAlert; m->initialLaunchAlertRequest(); }) << VelNotification::InitialAlertUrlFailed;
         row("13 gallery") << "/2.0/pic/list" << Send([](auto *m) { m->requestForFoodImageGallery("1"); }) << VelNotification::ImageGalleryFailed;
     }
     void malformedBodies()
@@ -331,14 +329,13 @@ private slots:
         fault.replaceBody = true;
         fault.body = "{\"status\": \"ok\", \"channels\": [";
         QVERIFY(m_service.setFault(fault));
-        CountingAppDelegate app;
         Posted posted(kAllNotifications);
         Screen screen;
         send(call, &screen);
         QCOMPARE(screen.calls.size(), 1);
         QVERIFY(screen.calls[0].ok);
         QCOMPARE(posted.names(), notification.isEmpty() ? QStringList() : QStringList{notification});
-        QCOMPARE(app.adStarts, 0);
+        QVERIFY(screen.adSettings.isEmpty());
         const QVariant data = screen.calls[0].data;
         if (data.canConvert<RecipeTeaserList>())
             QVERIFY(data.value<RecipeTeaserList>().isEmpty());
@@ -346,39 +343,6 @@ private slots:
             QVERIFY(data.value<RecipeDetailPtr>()->mTitle.isEmpty());
         if (path == "/index.php")
             QCOMPARE(data.toList().size(), 0);
-    }
-
-    void adSettingsExtraction_data()
-    {
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("interval");
-        QTest::addColumn<int>("starts");
-        QTest::newRow("no ad keys: unchanged, SDK still started")
-            << QByteArray(R"({"channels": []})") << 7 << 1;
-        QTest::newRow("boolean activation stops the extraction")
-            << QByteArray(R"({"channels": [], "adActivation": true, "adInterval": "3"})") << 7 << 0;
-        QTest::newRow("texts applied")
-            << QByteArray(R"({"channels": [], "adActivation": "false", "adInterval": "2"})") << 2 << 1;
-        QTest::newRow("numeric interval") << QByteArray(R"({"adInterval": 4})") << 4 << 1;
-        QTest::newRow("null switch stops") << QByteArray(R"({"adInterval": 5, "showvideoinfo": null})") << 5 << 0;
-    }
-    void adSettingsExtraction()
-    {
-        QFETCH(QByteArray, body);
-        QFETCH(int, interval);
-        QFETCH(int, starts);
-        CountingAppDelegate app;
-        YuMeInterface &ads = YuMeInterface::sharedYuMeInterface();
-        ads.setAdInterval(7);
-        ads.setAdActivation(true);
-        VelNetworkManager manager;
-        manager.extractKeysForYuMeSDK(body);
-        QCOMPARE(ads.adInterval, interval);
-        QCOMPARE(app.adStarts, starts);
-        if (body.contains("\"false\""))
-            QVERIFY(!ads.adActivation);
-        else
-            QVERIFY(ads.adActivation);
     }
 
 private:

@@ -1,9 +1,8 @@
-#include "app/VelAppGlobals.h"
-#include "app/VelAppDelegate.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "service/VelEndpoints.h"
 #include "service/VelNetworkManager.h"
 #include "service/VelRequestType.h"
 
@@ -29,8 +28,7 @@ private slots:
         s.setValue(SettingKey::StoreLookupHost, "http://127.0.0.3:1");
         s.setValue(SettingKey::AccessToken, "1234567");
         s.setValue(SettingKey::FoodDiaryToken, "7654321");
-        auto &globals = VelAppGlobals::sharedAppGlobals();
-        globals.setMConfigDict(QVariantMap{
+        VelEndpointSettings::setSharedConfiguration(QVariantMap{
             {"AppLoggerURL", "http://127.0.0.4:1/log?dev=%@&doc=%@&type=%@&label=%@"},
             {"CategoryMapperURL", "http://127.0.0.5:1/map?app=%d&site=%d&dev=%@&token=%d&v=%@"}});
         Device::currentDevice().setVendorIdentifierAvailable(false);
@@ -64,9 +62,9 @@ private slots:
             << QByteArray("GET") << rec + "/removeFavorite.php?appId=4&siteId=46&auth-token=1234567&session-id=S1&videoId=V9" << QByteArray();
         row("11 favorites") << true << Call([](auto *m) { m->requestForFavList(); }) << 11
             << QByteArray("GET") << rec + "/getFavorites.php?appId=4&siteId=46&auth-token=1234567&version=sv3.0&session-id=SESS1" << QByteArray();
-        row("11 favorites, other preset type") << true << Call([](auto *m) { m->mReqType = 3; m->requestForFavList(); }) << 11
+        row("11 favorites, other preset type") << true << Call([](auto *m) { m->mReqType = VelRequestType::RecipeDetails; m->requestForFavList(); }) << 11
             << QByteArray("GET") << rec + "/getFavorites.php?appId=4&siteId=46&auth-token=1234567&version=sv3.0&session-id=SESS1" << QByteArray();
-        row("29 favorites after login") << true << Call([](auto *m) { m->mReqType = 29; m->requestForFavList(); }) << 29
+        row("29 favorites after login") << true << Call([](auto *m) { m->mReqType = VelRequestType::FavoriteListAfterLogin; m->requestForFavList(); }) << 29
             << QByteArray("GET") << rec + "/getFavorites.php?appId=4&siteId=46&auth-token=1234567&version=sv3.0&session-id=SESS1" << QByteArray();
         row("28 logout") << true << Call([](auto *m) { m->requestForLogOut("S1"); }) << 28
             << QByteArray("POST") << rec + "/logout.php?appId=4&siteId=46&auth-token=1234567&session-id=S1" << QByteArray();
@@ -75,10 +73,10 @@ private slots:
         row("21 facebook login") << true << Call([](auto *m) { m->requestForSessionIDwithFbID("id=42&service=facebook&email=a@b.c&username=Zoë"); }) << 21
             << QByteArray("POST") << rec + "/tplogin.php?appId=4&siteId=46&auth-token=1234567&deviceId=" + dev
             << QByteArray("id=42&service=facebook&email=a@b.c&username=Zo\xc3\xab");
-        row("30 launch message tablet") << true << Call([](auto *m) { m->mReqType = 30; m->initialLaunchAlertRequest(); }) << 30
+        row("30 launch message tablet") << true << Call([](auto *m) { m->mReqType = VelRequestType::InitialLaunchAlert; m->initialLaunchAlertRequest(); }) << 30
             << QByteArray("GET") << rec + "/action.php?appId=4&siteId=46&auth-token=1234567&version=sv3.0&deviceId=" + dev
                + "&platform=ios&deviceType=tablet&platformVersion=12.1&appVersion=7&appName=Brantell&bundleId=org.brantell.Brantell" << QByteArray();
-        row("30 launch message phone") << false << Call([](auto *m) { m->mReqType = 30; m->initialLaunchAlertRequest(); }) << 30
+        row("30 launch message phone") << false << Call([](auto *m) { m->mReqType = VelRequestType::InitialLaunchAlert; m->initialLaunchAlertRequest(); }) << 30
             << QByteArray("GET") << rec + "/action.php?appId=4&siteId=46&auth-token=1234567&version=sv3.0&deviceId=" + dev
                + "&platform=ios&deviceType=phone&platformVersion=12.1&appVersion=7&appName=Brantell&bundleId=org.brantell.Brantell" << QByteArray();
         row("2 search") << true << Call([](auto *m) { m->requestToSearch("http://127.0.0.1:1/recipes.php?searchType=search&keys=chicken soup&appId=4&siteId=46&auth-token=1234567"); }) << 2
@@ -122,7 +120,7 @@ private slots:
                                                              : Device::Idiom::Phone);
         QPointer<VelNetworkManager> m = new VelNetworkManager;
         call(m);
-        QCOMPARE(m->mReqType, type);
+        QCOMPARE(int(m->mReqType), type);
         QCOMPARE(m->mURLrequest.httpMethod, method);
         QCOMPARE(QString::fromUtf8(m->mURLrequest.url.toEncoded()), url);
         QCOMPARE(m->mURLrequest.httpBody, body);
@@ -137,7 +135,7 @@ private slots:
     {
         Bundle::mainBundle().setInfoValue("CFBundleName", "My App");
         QPointer<VelNetworkManager> m = new VelNetworkManager;
-        m->mReqType = 30;
+        m->mReqType = VelRequestType::InitialLaunchAlert;
         m->initialLaunchAlertRequest();
         QVERIFY(m->mURLrequest.url.isValid());
         QVERIFY(m->mURLrequest.url.toEncoded().contains("&appName=My%20App&"));

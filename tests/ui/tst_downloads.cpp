@@ -143,7 +143,12 @@ void TestDownloads::cancelDeliversNothing()
     QTRY_VERIFY(silent.hasPendingConnections());
     QTcpSocket *socket = silent.nextPendingConnection();
     QTRY_VERIFY(socket->bytesAvailable() > 0); // the request arrived
+    // The running one is cancelled first; the queue must not start the waiting one meanwhile.
+    bool waitingStarted = false;
+    connect(inFlight.get(), &HttpGetOperation::done, this,
+            [&] { waitingStarted = waitingStarted || waiting->isExecuting(); });
     queue->cancelAllOperations();
+    QVERIFY(!waitingStarted);
     QCOMPARE(queue->operationCount(), 0);
     QVERIFY(inFlight->isCancelled() && waiting->isCancelled());
     socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");

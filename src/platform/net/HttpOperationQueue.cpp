@@ -1,6 +1,7 @@
 #include "platform/net/HttpOperationQueue.h"
 
 #include <QTimer>
+#include <utility>
 
 HttpOperationQueue::HttpOperationQueue(const QString &name, QObject *parent)
     : QObject(parent), m_name(name)
@@ -46,12 +47,11 @@ void HttpOperationQueue::setSuspended(bool suspended)
 
 void HttpOperationQueue::cancelAllOperations()
 {
-    // Cancelling emits done(), which edits the lists: work on copies.
-    const QList<HttpGetOperationPtr> all = m_running + m_waiting;
+    // Cancelling a running operation emits done(), and the queue would start the next waiting
+    // one right then: the lists are emptied first, so nothing waiting goes out.
+    const QList<HttpGetOperationPtr> all = std::exchange(m_running, {}) + std::exchange(m_waiting, {});
     for (const HttpGetOperationPtr &op : all)
         op->cancel();
-    m_running.clear();
-    m_waiting.clear();
 }
 
 void HttpOperationQueue::startWaiting()

@@ -1,4 +1,4 @@
-#include "app/VelScreenRegistry.h"
+#include "VelScreenRegistry.h"
 
 #include "account/VelTopBarController.h"
 #include "account/VelViewController.h"

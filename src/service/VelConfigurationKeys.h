@@ -1,7 +1,7 @@
 #pragma once
 
-// Keys of the configuration dictionary (VelAppGlobals::mConfigDict), read from the resource
-// "ConfigurationFile.plist".
+// Keys of the configuration dictionary (VelEndpointSettings::sharedConfiguration), read from
+// the resource "ConfigurationFile.plist".
 namespace VelConfigurationKey {
 inline constexpr auto ResourceName = "ConfigurationFile.plist";
 // URL format; four %@: device identifier, document id, event type, device label.

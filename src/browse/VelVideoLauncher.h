@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/ModelTypes.h"
+#include "platform/ui/ViewController.h"
+
+class VelPlaybackServices;
+
+// Starts a teaser's video from a root screen: the ad screen first when the ad policy asks for
+// one, then the video screen, both presented over the host, which is their delegate and hands
+// the video screen its playback services.
+class VelVideoLauncher {
+public:
+    VelVideoLauncher(ViewController *host, VelPlaybackServices *services)
+        : m_host(host), m_services(services)
+    {
+    }
+
+    void launchAdViewController();
+    // The ad screen has gone; a non-null screen starts the playlist's current teaser.
+    void didDismissAdViewController(ViewController *adScreen);
+    void launchRecipeVideoController(const RecipeTeaserPtr &teaser);
+    ViewControllerPtr playVideoVC() const { return m_playVideoVC; }
+
+private:
+    ViewController *m_host;
+    VelPlaybackServices *m_services;
+    ViewControllerPtr m_playVideoVC;
+};
