@@ -6,7 +6,7 @@
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"
-#include "app/VelUserDefaultsKeys.h"
+#include "service/VelUserDefaultsKeys.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/CredentialStore.h"
 #include "platform/foundation/Log.h"
@@ -242,7 +242,7 @@ void VelViewController::requestFavoritesAfterLogin()
     manager->requestForFavList();
 }
 
-void VelViewController::didRecieveDataSuccessfully(const QVariant &data, int requestType)
+void VelViewController::didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType)
 {
     hideProgress();
     switch (requestType) {
@@ -272,7 +272,7 @@ void VelViewController::favoritesAfterLoginArrived(const QVariant &data)
     skipTheLoginProcess(nullptr);
 }
 
-void VelViewController::didFailWithMessage(const QString &, int requestType)
+void VelViewController::didFailWithMessage(const QString &, VelRequestType requestType)
 {
     hideProgress();
     if (requestType == VelRequestType::FacebookLogin) {
@@ -282,6 +282,18 @@ void VelViewController::didFailWithMessage(const QString &, int requestType)
         showAlert(kTitle, QStringLiteral("Invalid Username/Password!"), nullptr, QStringLiteral("OK"));
         VelUsageEvents::trackButton(QLatin1String(VelUsageEvents::LoginCredentialsFailed));
     }
+}
+
+// The service went away between the reachability check and the answer: the same alert as a
+// failed check, and the form back as it was.
+void VelViewController::didFailToConnectWithRequestType(VelRequestType requestType)
+{
+    if (requestType != VelRequestType::VelmoLogin && requestType != VelRequestType::FacebookLogin)
+        return;
+    hideProgress();
+    m_loginButton->setEnabled(true);
+    showAlert(kTitle, QStringLiteral("Please check your internet connectivity and try again"), nullptr,
+              QStringLiteral("Alright!"));
 }
 
 void VelViewController::alertViewClickedButtonAtIndex(int, int)

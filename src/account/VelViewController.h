@@ -42,8 +42,9 @@ public:
     void escapePressed();
 
     // VelNetworkManagerDelegate
-    void didRecieveDataSuccessfully(const QVariant &data, int requestType) override;
-    void didFailWithMessage(const QString &message, int requestType) override;
+    void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
+    void didFailWithMessage(const QString &message, VelRequestType requestType) override;
+    void didFailToConnectWithRequestType(VelRequestType requestType) override;
     // VelFaceBookManagerDelegate
     void userDataFetchedSuccessFully(const std::optional<QVariantMap> &userData) override;
     View *progressOverlayHost() override;

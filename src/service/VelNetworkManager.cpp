@@ -179,6 +179,8 @@ void VelNetworkManager::connectionDidFailWithError(UrlConnection *, const QStrin
                   QStringLiteral("OK"));
     else if (const char *name = failures.value(int(mReqType), nullptr))
         post(name);
+    if (VelNetworkManagerDelegate *d = delegate())
+        d->didFailToConnectWithRequestType(mReqType);
     finish();
 }
 

@@ -1,7 +1,7 @@
 #include "browse/BrowseFixture.h"
 
 #include "account/VelViewController.h"
-#include "app/VelUserDefaultsKeys.h"
+#include "service/VelUserDefaultsKeys.h"
 #include "browse/VelBrowseView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OverlayPresenter.h"
@@ -63,7 +63,7 @@ private slots:
         const qsizetype favoriteRequests = f.requestsContaining("/getFavorites.php?").size();
         screen()->channelSelectionMade(favoritesTab());
         QTRY_COMPARE(overlaysShown(), 1);
-        QVERIFY(screen()->kLoadController() != 3);
+        QVERIFY(screen()->kLoadController() != VelLoadMode::Favorites);
         QCOMPARE(f.requestsContaining("/getFavorites.php?").size(), favoriteRequests);
         screen()->topBarController()->dismissLoginViewController();
         QTRY_COMPARE(overlaysShown(), 0);
@@ -76,14 +76,14 @@ private slots:
         UserDefaults::standardUserDefaults().setObject(session, VelUserDefaultsKey::SessionID);
         const qsizetype favoriteRequests = f.requestsContaining("/getFavorites.php?").size();
         screen()->channelSelectionMade(favoritesTab());
-        QCOMPARE(screen()->kLoadController(), 3);
+        QCOMPARE(screen()->kLoadController(), VelLoadMode::Favorites);
         QTRY_COMPARE_WITH_TIMEOUT(alerts.shown.size(), 1, 10000);
         QCOMPARE(f.requestsContaining("/getFavorites.php?").size(), favoriteRequests + 1);
         QCOMPARE(overlaysShown(), 0);
         // The demo account has none yet: the empty list sends the screen back to its channels.
         QCOMPARE(alerts.shown.first().spec.message, QStringLiteral("No videos to list for now."));
         alerts.tap(0, 0);
-        QCOMPARE(screen()->kLoadController(), 1);
+        QCOMPARE(screen()->kLoadController(), VelLoadMode::Channels);
     }
 };
 

@@ -9,7 +9,7 @@
 #include "account/VelViewController.h"
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
-#include "app/VelUserDefaultsKeys.h"
+#include "service/VelUserDefaultsKeys.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
@@ -34,13 +34,13 @@ namespace {
 // The window's root screen as the top bar, the overlay and the tiles see it, recording calls.
 class TestRoot : public VelBaseController, public VelMainScreen, public VelThumbnailHost {
 public:
-    int mode = 1;
+    VelLoadMode mode = VelLoadMode::Channels;
     int favoritesLoads = 0;
     QList<RecipeTeaserList> completedFavorites;
 
-    int kLoadController() const override { return mode; }
-    void setKLoadController(int m) override { mode = m; }
-    void setLoadControllerToDefault() override { mode = 1; }
+    VelLoadMode kLoadController() const override { return mode; }
+    void setKLoadController(VelLoadMode m) override { mode = m; }
+    void setLoadControllerToDefault() override { mode = VelLoadMode::Channels; }
     void updateDetailsOnView() override {}
     bool loadDataWithSearchSelection() override { return true; }
     void loadDataWithFavoritesSelection() override { ++favoritesLoads; }
@@ -186,7 +186,7 @@ private slots:
                                 VelUserDefaultsKey::FBUserName, VelUserDefaultsKey::FBUID})
             UserDefaults::standardUserDefaults().removeObjectForKey(QLatin1String(key));
         VelAppGlobals::sharedAppGlobals().setMFavoritesArray(std::make_shared<RecipeTeaserList>());
-        root->mode = 1;
+        root->mode = VelLoadMode::Channels;
         root->favoritesLoads = 0;
         root->completedFavorites.clear();
         seenRequests = service->requests().size();
@@ -262,6 +262,18 @@ private slots:
         alerts->tap(alertIndex(alert), 0);
         NotificationCenter::defaultCenter().removeObserver(this);
         QCOMPARE(addFavs, 1);
+    }
+
+    void serviceGoneDuringLogin()
+    {
+        QVERIFY(service->setFault({.path = "/login.php", .drop = true}));
+        auto login = openLoginOverlay();
+        submitCredentials(login.get(), "demo", "demo");
+        QTRY_VERIFY_WITH_TIMEOUT(alertIndex("Please check your internet connectivity and try again") >= 0, 15000);
+        QCOMPARE(alerts->shown.size(), 1);
+        QVERIFY(!ProgressOverlay::overlayForView(login->view()));
+        QVERIFY(login->loginButton()->isEnabled());
+        QCOMPARE(overlaysShown(), 1);
     }
 
     void emptyFieldsAreAskedFor()
@@ -371,7 +383,7 @@ private slots:
         const QString session = stored(VelUserDefaultsKey::SessionID);
         QVERIFY(!session.isEmpty());
         QTRY_COMPARE(overlaysShown(), 0);
-        root->mode = 3;
+        root->mode = VelLoadMode::Favorites;
 
         bar()->topBarView()->loginButton()->sendActionsForControlEvents(Control::TouchUpInside);
         const int confirm = alertIndex("Do you wish to logout?");
@@ -386,7 +398,7 @@ private slots:
         QVERIFY(stored(VelUserDefaultsKey::FBUserName).isEmpty());
         QCOMPARE(stored(VelUserDefaultsKey::FBUID), facebook ? QStringLiteral("100001234567") : QString());
         QVERIFY(VelAppGlobals::sharedAppGlobals().mFavoritesArray()->isEmpty());
-        QCOMPARE(root->mode, 1);
+        QCOMPARE(root->mode, VelLoadMode::Channels);
         QCOMPARE(bar()->topBarView()->loginButton()->currentTitle(), QStringLiteral("LOGIN"));
         QVERIFY(VelFaceBookManager::sharedManager().activeSession()->accessToken().isEmpty());
         if (hasSecretService()) {
@@ -420,7 +432,7 @@ private slots:
         UserDefaults::standardUserDefaults().setObject(QStringLiteral("0123456789abcdef0123456789abcdef"),
                                                        QLatin1String(VelUserDefaultsKey::SessionID));
         bar()->navigateToFavoriteScreen(bar()->topBarView()->favoritesButton());
-        QCOMPARE(root->mode, 3);
+        QCOMPARE(root->mode, VelLoadMode::Favorites);
         QCOMPARE(root->favoritesLoads, 1);
     }
 
