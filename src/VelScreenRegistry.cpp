@@ -1,6 +1,7 @@
 #include "VelScreenRegistry.h"
 
 #include "account/VelTopBarController.h"
+#include "account/VelViewController.h"
 #include "ads/VelYuMeAdViewController.h"
 #include "browse/VelBrowseViewController.h"
 #include "platform/ui/Storyboard.h"
@@ -16,6 +17,7 @@ void registerScreens()
     Storyboard::registerClass<VelVideoViewController>(QStringLiteral("MainStoryboard"),
                                                       QStringLiteral("ViewVideoController"));
     Storyboard::registerClass<VelTopBarController>("MainStoryboard", "VelTopBarController");
+    Storyboard::registerClass<VelViewController>("MainStoryboard", "LoginViewController");
     Storyboard::registerClass<VelBrowseViewController>("MainStoryboard", "VelBrowseViewController");
     Storyboard::registerClass<VelYuMeAdViewController>("MainStoryboard", "YuMeAdViewController");
     Storyboard::registerClass<VelYuMeAdViewController>("main_iPhone", "YuMeAdViewController");

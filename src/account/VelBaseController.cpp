@@ -2,6 +2,7 @@
 
 #include "account/VelTopBarController.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/OverlayPresenter.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/View.h"
 
@@ -25,11 +26,10 @@ void VelBaseController::viewDidLoad()
 
 void VelBaseController::presentOverview(const ViewControllerPtr &overlay)
 {
-    presentViewController(overlay, true);
+    OverlayPresenter::presentOverViewController(this, overlay, true);
 }
 
 void VelBaseController::dismissOverview(bool animated)
 {
-    if (presentedViewController())
-        dismissViewControllerAnimated(animated);
+    OverlayPresenter::dismissOverViewControllerAnimated(this, animated);
 }

@@ -1,5 +1,6 @@
 #include "account/VelTopBarController.h"
 
+#include "account/VelFaceBookManager.h"
 #include "account/VelMainScreen.h"
 #include "account/VelTopBarView.h"
 #include "app/VelAppGlobals.h"
@@ -47,6 +48,13 @@ void VelTopBarController::viewDidLoad()
     bar->favoritesButton()->addTarget(Control::TouchUpInside,
                                       [this](Control *s) { navigateToFavoriteScreen(s); });
     bar->loginButton()->addTarget(Control::TouchUpInside, [this](Control *s) { navigateToLoginScreen(s); });
+    updateLoginButton();
+}
+
+void VelTopBarController::updateLoginButton()
+{
+    if (isViewLoaded())
+        topBarView()->loginButton()->setTitle(isUserLoggedIn() ? QStringLiteral("LOGOUT") : QStringLiteral("LOGIN"));
 }
 
 bool VelTopBarController::isLoginOverlayShown()
@@ -72,6 +80,7 @@ void VelTopBarController::navigateToHomeScreen(QObject *)
         return;
     if (NavigationController *nav = navigationController())
         nav->popToRootViewControllerAnimated(true);
+    updateLoginButton();
     if (VelMainScreen *main = mainScreen()) {
         main->setKLoadController(VelLoadMode::Channels);
         main->updateDetailsOnView();
@@ -161,7 +170,7 @@ void VelTopBarController::logout()
         defaults.removeObjectForKey(VelUserDefaultsKey::VelmoUsername);
         CredentialStore::sharedStore().removePassword(VelUserDefaultsKey::VelmoPassword);
     } else if (!defaults.stringForKey(VelUserDefaultsKey::FBUserName).isEmpty()) {
-        qCInfo(lcAccount) << "logout: closing the social session";
+        VelFaceBookManager::sharedManager().closeActiveSessionAndClearToken();
         defaults.removeObjectForKey(VelUserDefaultsKey::FBUserName);
     }
     auto *manager = new VelNetworkManager();
@@ -169,6 +178,7 @@ void VelTopBarController::logout()
     defaults.removeObjectForKey(VelUserDefaultsKey::SessionID);
     if (RecipeTeaserListPtr favorites = VelAppGlobals::sharedAppGlobals().mFavoritesArray())
         favorites->clear();
+    updateLoginButton();
     if (VelMainScreen *main = mainScreen()) {
         main->setKLoadController(VelLoadMode::Channels);
         main->updateDetailsOnView();

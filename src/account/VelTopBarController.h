@@ -29,6 +29,8 @@ public:
     void navigateToFavoriteScreen(QObject *sender);
     void navigateToLoginScreen(QObject *sender);
     void dismissLoginViewController();
+    // The login button reads "LOGOUT" while a user is logged in, else "LOGIN".
+    void updateLoginButton();
 
     // The logout confirmation: "YES" (index 1) logs out.
     void alertViewClickedButtonAtIndex(int alertTag, int buttonIndex) override;

@@ -184,6 +184,8 @@ void VelNetworkManager::connectionDidFailWithError(UrlConnection *, const QStrin
             d->didFailWithMessage(error, mReqType);
     } else if (const char *name = failures.value(int(mReqType), nullptr))
         post(name);
+    if (VelNetworkManagerDelegate *d = delegate())
+        d->didFailToConnectWithRequestType(mReqType);
     finish();
 }
 

@@ -20,6 +20,10 @@ public:
     {
         Q_UNUSED(message) Q_UNUSED(requestType)
     }
+    // No HTTP answer at all (the service is down or the connection broke). A screen that put up
+    // a progress overlay for the request takes it down here; the rest learn of it from the
+    // request type's failure notification, posted just before.
+    virtual void didFailToConnectWithRequestType(VelRequestType requestType) { Q_UNUSED(requestType) }
     // The channel list's ad settings, just before its channels arrive. The receiver hands them
     // to the ad interface and starts the ad SDK when they are complete.
     virtual void didReceiveAdSettings(const AdSettings &settings) { Q_UNUSED(settings) }

@@ -41,6 +41,7 @@ bool write(const QString &path, const QString &baseUrl, const ServiceKeys &keys,
         set(SettingKey::SocialTokenUrl, baseUrl + QStringLiteral("/oauth/token"));
         set(SettingKey::SocialGraphUrl, baseUrl + QStringLiteral("/graph"));
         set(SettingKey::SocialClientId, keys.socialClientId);
+        set(SettingKey::SocialFeedDialogUrl, baseUrl + QStringLiteral("/dialog/feed"));
         set(SettingKey::AdServerUrl, baseUrl + QStringLiteral("/ads/vast"));
         ini.sync();
         if (ini.status() != QSettings::NoError) {

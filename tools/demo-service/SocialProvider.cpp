@@ -85,7 +85,7 @@ Reply SocialProvider::authorize(const Request &request)
     if (request.param(QStringLiteral("code_challenge")).isEmpty()) {
         answer.addQueryItem(QStringLiteral("error"), QStringLiteral("invalid_request"));
         answer.addQueryItem(QStringLiteral("error_description"), QStringLiteral("code_challenge required"));
-    } else if (profileOf(userId).isEmpty()) {
+    } else if (request.param(QStringLiteral("deny")) == QLatin1String("1") || profileOf(userId).isEmpty()) {
         answer.addQueryItem(QStringLiteral("error"), QStringLiteral("access_denied"));
     } else {
         const QString code = randomToken();

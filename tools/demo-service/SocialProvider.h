@@ -15,7 +15,7 @@ struct ServiceState;
 // The social-login provider: authorization-code flow for native apps with PKCE (required; S256
 // or plain) and redirects only to loopback addresses, the "me" profile and feed publication.
 // The authorize step approves at once for the catalogue's first social profile (or the one
-// named by "user").
+// named by "user"), or refuses with access_denied when asked with "deny=1" (a user saying no).
 class SocialProvider {
 public:
     SocialProvider(const Catalog &catalog, ServiceState &state, const ServiceKeys &keys,

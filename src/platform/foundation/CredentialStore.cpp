@@ -26,9 +26,14 @@ void CredentialStore::setPassword(const QString &key, const QString &value,
     job->setTextData(value);
     connect(job, &QKeychain::Job::finished, this, [key, done](QKeychain::Job *j) {
         const bool ok = j->error() == QKeychain::NoError;
-        if (!ok)
+        // Said once: without a Secret Service every later write fails the same way.
+        static bool warned = false;
+        if (!ok && !warned)
             qCWarning(lcFoundation) << "credential store: could not store" << key << "-"
-                                  << j->errorString() << "- the value is not kept";
+                                  << j->errorString() << "- it is not kept, nor written anywhere else";
+        else if (!ok)
+            qCDebug(lcFoundation) << "credential store: could not store" << key;
+        warned = warned || !ok;
         if (done)
             done(ok);
     });

@@ -29,6 +29,7 @@ inline constexpr auto SocialAuthorizeUrl = "social/authorizeUrl";
 inline constexpr auto SocialTokenUrl = "social/tokenUrl";
 inline constexpr auto SocialGraphUrl = "social/graphUrl";
 inline constexpr auto SocialClientId = "social/clientId";
+inline constexpr auto SocialFeedDialogUrl = "social/feedDialogUrl";
 inline constexpr auto AdServerUrl = "ads/serverUrl";
 } // namespace SettingKey
 
