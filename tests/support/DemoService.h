@@ -31,11 +31,12 @@ public:
         bool replaceBody = false;
         QByteArray body;
         bool truncate = false;
+        int times = 0;
+        // Newer kinds come after times, so brace lists written before them keep their meaning.
         bool reset = false;
         bool stall = false;
         qint64 bodyBytes = -1;
         QString redirect; // "self", "other", a path or a URL
-        int times = 0;
     };
 
     // extraArguments go to the service, e.g. {"--catalog", dir}.
