@@ -1,8 +1,11 @@
-// Times a teaser tap to the first video frame drawn on the tablet video screen, next to libmpv
-// alone opening the same address (no video output, first frame decoded), and next to a tap that
-// presents the ad screen with a prefetched pre-roll (to the ad's first frame drawn), in one run
-// against the demo service. Prints each run and the medians with their ratios.
-//   player-screen-bench [--runs N] [--path /media/clip1.mp4] [--ad-server /ads/vast]
+// Times a teaser tap to the first video frame drawn on the tablet video screen, in one run
+// against the demo service, taking turns with a peer and printing each run and the medians:
+//   --mode video (default): next to libmpv alone opening the same address (no video output,
+//     first frame decoded); with the tap's stages (screen made, presented, file opened, first
+//     frame decoded, first frame drawn) and the cost of making a player core on its own.
+//   --mode ad: a tap that presents the ad screen with a prefetched pre-roll (to the ad's first
+//     frame drawn), next to the tap to the video's first frame without an ad.
+//   player-screen-bench [--mode video|ad] [--runs N] [--path /media/clip1.mp4] [--ad-server /ads/vast]
 
 #include "support/DemoService.h"
 
@@ -42,41 +45,62 @@ double median(QList<double> values)
     return values.isEmpty() ? 0.0 : values.at(values.size() / 2);
 }
 
-// What the browse screen does on a tap: instantiate the video screen and present it. Returns
-// the milliseconds until the player's first frame was drawn, or a negative value on failure.
-double tapToFirstFrame(const ViewControllerPtr &root, const RecipeTeaserPtr &teaser)
+// Milliseconds from the tap to each stage; negative where a stage was not reached.
+struct Stages {
+    double created = -1;   // the video screen instantiated
+    double presented = -1; // presentation returned: screens loaded, player made, load asked
+    double opened = -1;    // the file opened (its duration known)
+    double decoded = -1;   // the first frame decoded
+    double drawn = -1;     // the first frame drawn
+};
+
+// What the browse screen does on a tap: instantiate the video screen and present it.
+Stages tapToFirstFrame(const ViewControllerPtr &root, const RecipeTeaserPtr &teaser)
 {
+    Stages stages;
     QElapsedTimer clock;
     clock.start();
+    const auto mark = [&clock](double &stage) { stage = clock.nsecsElapsed() / 1e6; };
     ViewControllerPtr video = Storyboard::storyboardWithName(QStringLiteral("MainStoryboard"))
                                   .instantiateViewControllerWithIdentifier(QStringLiteral("ViewVideoController"));
     auto *screen = qobject_cast<VelVideoViewController *>(video.get());
     if (!screen)
-        return -1;
+        return stages;
+    mark(stages.created);
     screen->setProperty("aReciepeTeaser", QVariant::fromValue(teaser));
     screen->setProperty("delegate", QVariant::fromValue<QObject *>(root.get()));
     root->presentViewController(video, false);
+    mark(stages.presented);
 
-    QEventLoop loop;
-    double elapsed = -1;
-    QTimer watch; // the movie player exists once the screen has appeared
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        auto player = screen->moviePlayerController();
-        if (!player || !player->player() || !player->player()->view())
-            return;
-        watch.stop();
-        QObject::connect(player->player()->view(), &VideoSurface::firstFrameDrawn, &loop, [&] {
-            elapsed = clock.nsecsElapsed() / 1e6;
+    // The presentation runs at once: the movie player exists when it returns.
+    auto player = screen->moviePlayerController();
+    MoviePlayer *movie = player ? player->player() : nullptr;
+    if (movie && movie->view()) {
+        QEventLoop loop;
+        QObject::connect(movie, &MoviePlayer::durationAvailable, &loop, [&] { mark(stages.opened); });
+        QObject::connect(movie->view(), &VideoSurface::firstFrameReady, &loop, [&] { mark(stages.decoded); });
+        QObject::connect(movie->view(), &VideoSurface::firstFrameDrawn, &loop, [&] {
+            mark(stages.drawn);
             loop.quit();
         });
-    });
-    watch.start(1);
-    QTimer::singleShot(kRunTimeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
+        QTimer::singleShot(kRunTimeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     screen->closeTheVideoView();
     QEventLoop settle;
     QTimer::singleShot(1500, &settle, &QEventLoop::quit); // let the dismissal animations end
     settle.exec();
+    return stages;
+}
+
+// A movie player's core and video surface made and taken down on their own.
+double playerCreation(const QUrl &url)
+{
+    QElapsedTimer clock;
+    clock.start();
+    auto *player = new MoviePlayer(url);
+    const double elapsed = clock.nsecsElapsed() / 1e6;
+    delete player;
     return elapsed;
 }
 
@@ -159,10 +183,79 @@ double mpvAloneFirstFrame(const QByteArray &url)
 }
 } // namespace
 
+namespace {
+bool mediaAnswers(const QUrl &url)
+{
+    return mpvAloneFirstFrame(url.toEncoded()) >= 0;
+}
+
+QString formatStages(const Stages &s)
+{
+    return QStringLiteral("created %1, presented %2, opened %3, decoded %4, drawn %5")
+        .arg(s.created, 0, 'f', 1)
+        .arg(s.presented, 0, 'f', 1)
+        .arg(s.opened, 0, 'f', 1)
+        .arg(s.decoded, 0, 'f', 1)
+        .arg(s.drawn, 0, 'f', 1);
+}
+
+int benchVideo(const ViewControllerPtr &root, const RecipeTeaserPtr &teaser, const QUrl &url, int runs)
+{
+    QList<Stages> taps;
+    QList<double> alone, creation;
+    for (int i = 0; i < runs; ++i) {
+        const Stages s = tapToFirstFrame(root, teaser);
+        const double m = mpvAloneFirstFrame(url.toEncoded());
+        const double c = playerCreation(url);
+        std::printf("run %d: tap to first frame %.1f ms (%s), libmpv alone %.1f ms, player core made in %.1f ms\n",
+                    i + 1, s.drawn, qPrintable(formatStages(s)), m, c);
+        if (s.drawn < 0 || m < 0)
+            return 2;
+        taps << s;
+        alone << m;
+        creation << c;
+    }
+    const auto stage = [&taps](double Stages::*field) {
+        QList<double> values;
+        for (const Stages &s : taps)
+            values << s.*field;
+        return median(values);
+    };
+    const double ms = stage(&Stages::drawn), ma = median(alone);
+    std::printf("median stages: created %.1f, presented %.1f, opened %.1f, decoded %.1f, drawn %.1f ms; player core alone %.1f ms\n",
+                stage(&Stages::created), stage(&Stages::presented), stage(&Stages::opened),
+                stage(&Stages::decoded), ms, median(creation));
+    std::printf("median over %d runs of %s: tap to first frame %.1f ms, libmpv alone %.1f ms, ratio %.2f\n",
+                runs, qPrintable(url.path()), ms, ma, ma > 0 ? ms / ma : 0.0);
+    return 0;
+}
+
+int benchAd(const ViewControllerPtr &root, const RecipeTeaserPtr &teaser, VastAdSdk &adSdk, int runs)
+{
+    QList<double> video, ad;
+    for (int i = 0; i < runs; ++i) {
+        const double v = tapToFirstFrame(root, teaser).drawn;
+        const double a = tapToAdFirstFrame(root, adSdk);
+        std::printf("run %d: tap to the prefetched ad's first frame %.1f ms, to the video's without an ad %.1f ms\n",
+                    i + 1, a, v);
+        if (v < 0 || a < 0)
+            return 2;
+        video << v;
+        ad << a;
+    }
+    const double mv = median(video), mad = median(ad);
+    std::printf("median over %d runs: tap to the prefetched ad's first frame %.1f ms, to the video's without an ad %.1f ms, ratio %.2f\n",
+                runs, mad, mv, mv > 0 ? mad / mv : 0.0);
+    return 0;
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
+    parser.addOption({QStringLiteral("mode"), QStringLiteral("video: next to libmpv alone; ad: a prefetched ad next to no ad."),
+                      QStringLiteral("MODE"), QStringLiteral("video")});
     parser.addOption({QStringLiteral("runs"), QStringLiteral("Runs of each."), QStringLiteral("N"), QStringLiteral("7")});
     parser.addOption({QStringLiteral("path"), QStringLiteral("Media path on the demo service."), QStringLiteral("PATH"),
                       QStringLiteral("/media/clip1.mp4")});
@@ -170,10 +263,23 @@ int main(int argc, char **argv)
                       QStringLiteral("PATH"), QStringLiteral("/ads/vast")});
     parser.process(app);
     const int runs = qMax(1, parser.value(QStringLiteral("runs")).toInt());
+    const QString mode = parser.value(QStringLiteral("mode"));
+    if (mode != QLatin1String("video") && mode != QLatin1String("ad")) {
+        std::fprintf(stderr, "--mode is video or ad\n");
+        return 1;
+    }
 
     DemoService service;
     if (!service.isRunning()) {
         std::fprintf(stderr, "demo service: %s\n", qPrintable(service.errorString()));
+        return 1;
+    }
+    const QUrl url = service.url(parser.value(QStringLiteral("path")));
+    // Without its media the service answers 404 and no run could ever see a frame.
+    if (!mediaAnswers(url)) {
+        std::fprintf(stderr, "the demo service does not play %s: make its media with scripts/fetch-assets.sh "
+                             "or point BRANTELL_ASSETS_DIR at a directory holding media/\n",
+                     qPrintable(url.path()));
         return 1;
     }
     Settings::sharedSettings().load(service.clientConfigPath());
@@ -184,14 +290,15 @@ int main(int argc, char **argv)
     QTemporaryDir adCache;
     VastAdSdk adSdk(adCache.path());
     VideoAdSdk::setSharedInstance(&adSdk);
-    YuMeInterface &ads = YuMeInterface::sharedYuMeInterface();
-    ads.setAdServerUrl(service.url(parser.value(QStringLiteral("ad-server"))).toString());
-    ads.setAdDomainID(QStringLiteral("brantell-demo"));
-    if (!ads.yumeInit() || !ads.yumeInitAd(1)) {
-        std::fprintf(stderr, "the ad player did not start\n");
-        return 1;
+    if (mode == QLatin1String("ad")) {
+        YuMeInterface &ads = YuMeInterface::sharedYuMeInterface();
+        ads.setAdServerUrl(service.url(parser.value(QStringLiteral("ad-server"))).toString());
+        ads.setAdDomainID(QStringLiteral("brantell-demo"));
+        if (!ads.yumeInit() || !ads.yumeInitAd(1)) {
+            std::fprintf(stderr, "the ad player did not start\n");
+            return 1;
+        }
     }
-    const QUrl url = service.url(parser.value(QStringLiteral("path")));
 
     Window window(QSizeF(1024, 768));
     auto root = ViewController::create<ViewController>();
@@ -206,23 +313,5 @@ int main(int argc, char **argv)
         std::make_shared<RecipeTeaserList>(RecipeTeaserList{teaser}));
     VelAppGlobals::sharedAppGlobals().setSelectedRecipe(0);
 
-    QList<double> screen, alone, adScreen;
-    for (int i = 0; i < runs; ++i) {
-        const double s = tapToFirstFrame(root, teaser);
-        const double m = mpvAloneFirstFrame(url.toEncoded());
-        const double a = tapToAdFirstFrame(root, adSdk);
-        std::printf("run %d: tap to first frame %.1f ms, libmpv alone %.1f ms, tap to prefetched ad's first frame %.1f ms\n",
-                    i + 1, s, m, a);
-        if (s < 0 || m < 0 || a < 0)
-            return 2;
-        screen << s;
-        alone << m;
-        adScreen << a;
-    }
-    const double ms = median(screen), ma = median(alone), mad = median(adScreen);
-    std::printf("median over %d runs of %s: tap to first frame %.1f ms, libmpv alone %.1f ms, ratio %.2f\n",
-                runs, qPrintable(url.path()), ms, ma, ma > 0 ? ms / ma : 0.0);
-    std::printf("median tap to the prefetched ad's first frame %.1f ms, to the video's without an ad %.1f ms, ratio %.2f\n",
-                mad, ms, ms > 0 ? mad / ms : 0.0);
-    return 0;
+    return mode == QLatin1String("ad") ? benchAd(root, teaser, adSdk, runs) : benchVideo(root, teaser, url, runs);
 }

@@ -2,6 +2,7 @@
 
 #include "ads/YuMeInterface.h"
 #include "app/AppUpdateChecker.h"
+#include "app/FirstRowPaintMark.h"
 #include "app/VelNotificationNames.h"
 #include "app/VelRootScreen.h"
 #include "app/VelUsageEvents.h"
@@ -126,6 +127,11 @@ void VelAppDelegate::buildRootScreen()
         buildTabletRoot();
     else
         buildPhoneRoot();
+    if (FirstRowPaintMark::armed())
+        new FirstRowPaintMark(m_window.get(), [this] {
+            const VelRootScreen *screen = rootScreen();
+            return screen && screen->showsFirstRowPictures();
+        }, this);
     m_window->makeKeyAndVisible();
 }
 

@@ -11,6 +11,8 @@ public:
     virtual bool isCastConnected() const { return false; }
     virtual bool isPlayingMedia() const { return false; }
     virtual void startCastDeviceDiscoverTimer() {}
+    // True once every tile of the first row in view shows its picture.
+    virtual bool showsFirstRowPictures() const { return false; }
 
     // Phone: hands the category screen its side menu; the screen makes itself the menu's
     // delegate, since only it knows the menu's delegate protocol.

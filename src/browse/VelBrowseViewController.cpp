@@ -9,12 +9,15 @@
 #include "browse/VelBrowseSectionHeader.h"
 #include "browse/VelBrowseView.h"
 #include "browse/VelCustomChannelCell.h"
+#include "browse/VelRecipeCell.h"
 #include "cast/VelCastSessionController.h"
 #include "model/RecipeTeaser.h"
+#include "recipe/VelRecipeThumbnail.h"
 #include "platform/foundation/DelayedCall.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -25,6 +28,7 @@
 #include "service/VelRequestType.h"
 #include "service/VelUserDefaultsKeys.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -464,6 +468,19 @@ bool VelBrowseViewController::isCastConnected() const
 bool VelBrowseViewController::isPlayingMedia() const
 {
     return m_castSession && m_castSession->isPlayingMedia();
+}
+
+bool VelBrowseViewController::showsFirstRowPictures() const
+{
+    TableView *rows = m_browseView ? m_browseView->browseTableView() : nullptr;
+    const auto *row = rows ? qobject_cast<VelCustomChannelCell *>(rows->cellForRowAtIndexPath(IndexPath::forRow(0, 0)))
+                           : nullptr;
+    const QList<TableViewCell *> tiles = row ? row->recipeTable()->visibleCells() : QList<TableViewCell *>();
+    return !tiles.isEmpty() && std::all_of(tiles.cbegin(), tiles.cend(), [](TableViewCell *tile) {
+        const auto *cell = qobject_cast<VelRecipeCell *>(tile);
+        const ImageView *picture = cell && cell->recipeThumbnail() ? cell->recipeThumbnail()->recipeImage() : nullptr;
+        return picture && !picture->isHidden() && !picture->image().isNull();
+    });
 }
 
 void VelBrowseViewController::startCastDeviceDiscoverTimer()

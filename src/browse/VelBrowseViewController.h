@@ -96,6 +96,7 @@ public:
     // Casting.
     bool isCastConnected() const override;
     bool isPlayingMedia() const override;
+    bool showsFirstRowPictures() const override;
     void startCastDeviceDiscoverTimer() override;
     SFCastSessionController *castSessionController() override;
     VelCastSessionController *castSession() const { return m_castSession.get(); }
