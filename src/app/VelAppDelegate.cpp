@@ -2,7 +2,7 @@
 
 #include "ads/YuMeInterface.h"
 #include "app/AppUpdateChecker.h"
-#include "app/FirstRowPaintMark.h"
+#include "app/FirstRowPaintWatch.h"
 #include "app/VelNotificationNames.h"
 #include "app/VelRootScreen.h"
 #include "app/VelUsageEvents.h"
@@ -14,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/MpvLibrary.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/Storyboard.h"
@@ -29,6 +30,9 @@ namespace {
 VelAppDelegate *g_delegate = nullptr;
 
 constexpr int kTrackerDispatchPeriodSeconds = 10;
+// Work the first screen does not need starts once its first row is painted, or after this
+// when no row shows (offline, an empty catalogue).
+constexpr int kDeferredWorkFallbackMs = 3000;
 const QSizeF kTabletWindowSize(1024, 768);
 const QSizeF kPhoneWindowSize(320, 568);
 
@@ -127,11 +131,7 @@ void VelAppDelegate::buildRootScreen()
         buildTabletRoot();
     else
         buildPhoneRoot();
-    if (FirstRowPaintMark::armed())
-        new FirstRowPaintMark(m_window.get(), [this] {
-            const VelRootScreen *screen = rootScreen();
-            return screen && screen->showsFirstRowPictures();
-        }, this);
+    watchFirstRowPaint();
     m_window->makeKeyAndVisible();
 }
 
@@ -148,6 +148,26 @@ void VelAppDelegate::buildPhoneRoot()
         screen->setMenuViewController(menu);
     m_window->setRootViewController(ViewController::create<SideMenuContainer>(
         inBarlessNavigation(category), inBarlessNavigation(menu)));
+}
+
+void VelAppDelegate::watchFirstRowPaint()
+{
+    auto *watch = new FirstRowPaintWatch(m_window.get(), [this] {
+        const VelRootScreen *screen = rootScreen();
+        return screen && screen->showsFirstRowPictures();
+    }, this);
+    connect(watch, &FirstRowPaintWatch::firstRowPainted, this, &VelAppDelegate::startDeferredWork);
+    QTimer::singleShot(kDeferredWorkFallbackMs, this, &VelAppDelegate::startDeferredWork);
+}
+
+// Loading the video library costs more than the rest of the start; a tap on a tile comes after
+// the first row has shown.
+void VelAppDelegate::startDeferredWork()
+{
+    if (m_deferredWorkStarted)
+        return;
+    m_deferredWorkStarted = true;
+    MpvLibrary::loadInBackground();
 }
 
 void VelAppDelegate::startUpdateCheck()

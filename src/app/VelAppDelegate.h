@@ -76,9 +76,12 @@ private:
     VelRootScreen *rootScreen() const;
     void observeLaunchMessage();
     void stopObservingLaunchMessage();
+    void watchFirstRowPaint();
+    void startDeferredWork();
 
     std::unique_ptr<Window> m_window;
     std::unique_ptr<WindowPresence> m_presence;
     bool m_active = false;
+    bool m_deferredWorkStarted = false;
     UrlOpener m_openUrl;
 };

@@ -1,6 +1,7 @@
 #include "platform/media/MoviePlayer.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/media/MpvLibrary.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/MoviePlayerNotifications.h"
 #include "platform/media/MpvEngine.h"
@@ -406,7 +407,7 @@ void MoviePlayer::onCommandReply(quint64 token, int error, const void *result)
     }
     if (error < 0) {
         if (tell)
-            queueFinish(FinishReason::PlaybackError, QString::fromUtf8(mpv_error_string(error)));
+            queueFinish(FinishReason::PlaybackError, QString::fromUtf8(MpvLibrary::errorText(error)));
         if (current)
             m_item.reset();
         return;
@@ -478,7 +479,7 @@ void MoviePlayer::onEndFile(const mpv_event_end_file &end)
     }
     const FinishReason reason = finishReasonFor(end.reason);
     const QString error = reason == FinishReason::PlaybackError
-        ? QString::fromUtf8(mpv_error_string(end.error))
+        ? QString::fromUtf8(MpvLibrary::errorText(end.error))
         : QString();
     if (reason == FinishReason::PlaybackError)
         qCWarning(lcMedia) << "Movie player: playback failed:" << error;

@@ -1,6 +1,7 @@
 #include "platform/media/MpvEngine.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/media/MpvLibrary.h"
 #include "platform/foundation/ProcessLocale.h"
 
 #include <QCoreApplication>
@@ -55,7 +56,9 @@ mpv_node stringNode(const QByteArray &text)
 MpvEngine::MpvEngine(const Options &options, QObject *parent)
     : QObject(parent)
 {
-    m_mpv = mpv_create();
+    if (!MpvLibrary::instance())
+        return; // said when loading failed
+    m_mpv = MpvLibrary::loaded().create();
     if (!m_mpv) {
         qCWarning(lcMedia) << "mpv: cannot create a player core; the numeric locale is"
                            << ProcessLocale::numeric() << "and libmpv needs \"C\"";
@@ -63,22 +66,22 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     }
     const QByteArray client = QCoreApplication::applicationName().toUtf8();
     if (!client.isEmpty())
-        mpv_set_option_string(m_mpv, "audio-client-name", client.constData());
+        MpvLibrary::loaded().setOptionString(m_mpv, "audio-client-name", client.constData());
     Options all = kEmbedding;
     if (const QByteArray caFile = systemCaFile(); !caFile.isEmpty())
         all.append({"tls-ca-file", caFile});
     for (const auto &[name, value] : all + options) {
-        if (mpv_set_option_string(m_mpv, name.constData(), value.constData()) < 0)
+        if (MpvLibrary::loaded().setOptionString(m_mpv, name.constData(), value.constData()) < 0)
             qCWarning(lcMedia) << "mpv: option not accepted:" << name;
     }
-    if (mpv_initialize(m_mpv) < 0) {
+    if (MpvLibrary::loaded().initialize(m_mpv) < 0) {
         qCWarning(lcMedia) << "mpv: the player core did not start";
-        mpv_terminate_destroy(m_mpv);
+        MpvLibrary::loaded().terminateDestroy(m_mpv);
         m_mpv = nullptr;
         return;
     }
-    mpv_request_log_messages(m_mpv, "error");
-    mpv_set_wakeup_callback(m_mpv, &MpvEngine::wakeUp, this);
+    MpvLibrary::loaded().requestLogMessages(m_mpv, "error");
+    MpvLibrary::loaded().setWakeupCallback(m_mpv, &MpvEngine::wakeUp, this);
 }
 
 MpvEngine::~MpvEngine()
@@ -86,8 +89,8 @@ MpvEngine::~MpvEngine()
     if (!m_mpv)
         return;
     // No wake-up can be running or start after this returns.
-    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-    mpv_terminate_destroy(m_mpv);
+    MpvLibrary::loaded().setWakeupCallback(m_mpv, nullptr, nullptr);
+    MpvLibrary::loaded().terminateDestroy(m_mpv);
 }
 
 void MpvEngine::wakeUp(void *engine)
@@ -99,7 +102,7 @@ const mpv_event *MpvEngine::nextEvent()
 {
     if (!m_mpv)
         return nullptr;
-    const mpv_event *event = mpv_wait_event(m_mpv, 0);
+    const mpv_event *event = MpvLibrary::loaded().waitEvent(m_mpv, 0);
     return event->event_id == MPV_EVENT_NONE ? nullptr : event;
 }
 
@@ -119,7 +122,7 @@ bool MpvEngine::command(const Options &namedArguments, quint64 token)
     mpv_node map{};
     map.format = MPV_FORMAT_NODE_MAP;
     map.u.list = &list;
-    if (mpv_command_node_async(m_mpv, token, &map) < 0) {
+    if (MpvLibrary::loaded().commandNodeAsync(m_mpv, token, &map) < 0) {
         qCWarning(lcMedia) << "mpv: command not accepted:" << namedArguments.value(0).second;
         return false;
     }
@@ -134,34 +137,34 @@ void MpvEngine::setProperty(const char *name, const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::Bool: {
         int flag = value.toBool() ? 1 : 0;
-        result = mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
+        result = MpvLibrary::loaded().setPropertyAsync(m_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
         break;
     }
     case QMetaType::Double:
     case QMetaType::Float: {
         double number = value.toDouble();
-        result = mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_DOUBLE, &number);
+        result = MpvLibrary::loaded().setPropertyAsync(m_mpv, 0, name, MPV_FORMAT_DOUBLE, &number);
         break;
     }
     default: {
         const QByteArray text = value.toString().toUtf8();
         const char *data = text.constData();
-        result = mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_STRING, &data);
+        result = MpvLibrary::loaded().setPropertyAsync(m_mpv, 0, name, MPV_FORMAT_STRING, &data);
         break;
     }
     }
     if (result < 0)
-        qCWarning(lcMedia) << "mpv: cannot set" << name << mpv_error_string(result);
+        qCWarning(lcMedia) << "mpv: cannot set" << name << MpvLibrary::errorText(result);
 }
 
 void MpvEngine::requestProperty(const char *name, mpv_format format)
 {
     if (m_mpv)
-        mpv_get_property_async(m_mpv, 0, name, format);
+        MpvLibrary::loaded().getPropertyAsync(m_mpv, 0, name, format);
 }
 
 void MpvEngine::observe(const char *name, mpv_format format, quint64 id)
 {
     if (m_mpv)
-        mpv_observe_property(m_mpv, id, name, format);
+        MpvLibrary::loaded().observeProperty(m_mpv, id, name, format);
 }

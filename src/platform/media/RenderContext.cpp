@@ -1,6 +1,7 @@
 #include "platform/media/RenderContext.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/media/MpvLibrary.h"
 
 RenderContext::RenderContext(QObject *parent)
     : QObject(parent)
@@ -17,13 +18,13 @@ bool RenderContext::create(mpv_handle *mpv, mpv_render_param *params)
     release();
     if (!mpv)
         return false;
-    const int result = mpv_render_context_create(&m_context, mpv, params);
+    const int result = MpvLibrary::loaded().renderContextCreate(&m_context, mpv, params);
     if (result < 0) {
-        qCWarning(lcMedia) << "mpv: no render context:" << mpv_error_string(result);
+        qCWarning(lcMedia) << "mpv: no render context:" << MpvLibrary::errorText(result);
         m_context = nullptr;
         return false;
     }
-    mpv_render_context_set_update_callback(m_context, &RenderContext::onUpdate, this);
+    MpvLibrary::loaded().renderContextSetUpdateCallback(m_context, &RenderContext::onUpdate, this);
     emit created();
     return true;
 }
@@ -34,8 +35,8 @@ void RenderContext::release()
         return;
     // After this returns no update callback runs; already posted calls die with this object or
     // find no context.
-    mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
-    mpv_render_context_free(m_context);
+    MpvLibrary::loaded().renderContextSetUpdateCallback(m_context, nullptr, nullptr);
+    MpvLibrary::loaded().renderContextFree(m_context);
     m_context = nullptr;
     m_framePending = false;
 }
@@ -47,7 +48,7 @@ void RenderContext::onUpdate(void *self)
 
 bool RenderContext::takeFrame()
 {
-    if (!m_context || !(mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME))
+    if (!m_context || !(MpvLibrary::loaded().renderContextUpdate(m_context) & MPV_RENDER_UPDATE_FRAME))
         return false;
     m_framePending = true;
     emit frameAvailable();
@@ -58,7 +59,7 @@ void RenderContext::render(mpv_render_param *params)
 {
     if (!m_context)
         return;
-    mpv_render_context_render(m_context, params);
+    MpvLibrary::loaded().renderContextRender(m_context, params);
     if (m_framePending) {
         m_framePending = false;
         emit frameDrawn();
