@@ -1,5 +1,6 @@
 // Times a teaser tap to the first video frame drawn on the tablet video screen, in one run
-// against the demo service, taking turns with a peer and printing each run and the medians:
+// against the demo service, taking turns with a peer after a warm-up of each, and printing each
+// run and the medians:
 //   --mode video (default): next to libmpv alone opening the same address (no video output,
 //     first frame decoded); with the tap's stages (screen made, presented, file opened, first
 //     frame decoded, first frame drawn) and the cost of making a player core on its own.
@@ -17,6 +18,7 @@
 #include "platform/adsdk/AdPlaybackView.h"
 #include "platform/adsdk/VastAdSdk.h"
 #include "platform/foundation/Settings.h"
+#include "platform/media/MpvEngine.h"
 #include "platform/media/VideoSurface.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
@@ -88,19 +90,20 @@ Stages tapToFirstFrame(const ViewControllerPtr &root, const RecipeTeaserPtr &tea
     }
     screen->closeTheVideoView();
     QEventLoop settle;
-    QTimer::singleShot(1500, &settle, &QEventLoop::quit); // let the dismissal animations end
+    // Lets the dismissal animations end and, as in the application, the next spare core be made.
+    QTimer::singleShot(2500, &settle, &QEventLoop::quit);
     settle.exec();
     return stages;
 }
 
-// A movie player's core and video surface made and taken down on their own.
-double playerCreation(const QUrl &url)
+// A new player core (no spare) made and taken down on its own.
+double coreCreation()
 {
     QElapsedTimer clock;
     clock.start();
-    auto *player = new MoviePlayer(url);
+    auto *core = new MpvEngine({});
     const double elapsed = clock.nsecsElapsed() / 1e6;
-    delete player;
+    delete core;
     return elapsed;
 }
 
@@ -152,8 +155,9 @@ double tapToAdFirstFrame(const ViewControllerPtr &root, VastAdSdk &sdk)
     return elapsed;
 }
 
-// libmpv alone: create a core, open the address, wait for the first decoded frame.
-double mpvAloneFirstFrame(const QByteArray &url)
+// libmpv alone: create a core, open the address, wait for the first decoded frame. With
+// `audioOutput` "auto" it looks for an audio device as the application's player does.
+double mpvAloneFirstFrame(const QByteArray &url, const char *audioOutput = "null")
 {
     QElapsedTimer clock;
     clock.start();
@@ -161,7 +165,10 @@ double mpvAloneFirstFrame(const QByteArray &url)
     if (!mpv)
         return -1;
     mpv_set_option_string(mpv, "vo", "null");
-    mpv_set_option_string(mpv, "ao", "null");
+    if (qstrcmp(audioOutput, "auto") == 0)
+        mpv_set_option_string(mpv, "audio-fallback-to-null", "yes");
+    else
+        mpv_set_option_string(mpv, "ao", audioOutput);
     mpv_set_option_string(mpv, "ytdl", "no");
     mpv_set_option_string(mpv, "config", "no");
     double elapsed = -1;
@@ -201,19 +208,24 @@ QString formatStages(const Stages &s)
 
 int benchVideo(const ViewControllerPtr &root, const RecipeTeaserPtr &teaser, const QUrl &url, int runs)
 {
+    tapToFirstFrame(root, teaser); // warm-up: the process's first widgets, fonts and pictures
+    mpvAloneFirstFrame(url.toEncoded());
     QList<Stages> taps;
-    QList<double> alone, creation;
+    QList<double> alone, aloneWithAudio, creation, pairs;
     for (int i = 0; i < runs; ++i) {
         const Stages s = tapToFirstFrame(root, teaser);
         const double m = mpvAloneFirstFrame(url.toEncoded());
-        const double c = playerCreation(url);
-        std::printf("run %d: tap to first frame %.1f ms (%s), libmpv alone %.1f ms, player core made in %.1f ms\n",
-                    i + 1, s.drawn, qPrintable(formatStages(s)), m, c);
+        const double mAudio = mpvAloneFirstFrame(url.toEncoded(), "auto");
+        const double c = coreCreation();
+        std::printf("run %d: tap to first frame %.1f ms (%s), libmpv alone %.1f ms (%.1f ms looking for an audio device), a new player core made in %.1f ms\n",
+                    i + 1, s.drawn, qPrintable(formatStages(s)), m, mAudio, c);
         if (s.drawn < 0 || m < 0)
             return 2;
         taps << s;
         alone << m;
+        aloneWithAudio << mAudio;
         creation << c;
+        pairs << s.drawn / m;
     }
     const auto stage = [&taps](double Stages::*field) {
         QList<double> values;
@@ -222,17 +234,21 @@ int benchVideo(const ViewControllerPtr &root, const RecipeTeaserPtr &teaser, con
         return median(values);
     };
     const double ms = stage(&Stages::drawn), ma = median(alone);
-    std::printf("median stages: created %.1f, presented %.1f, opened %.1f, decoded %.1f, drawn %.1f ms; player core alone %.1f ms\n",
+    std::printf("median stages: created %.1f, presented %.1f, opened %.1f, decoded %.1f, drawn %.1f ms; a new player core %.1f ms; "
+                "libmpv alone looking for an audio device %.1f ms\n",
                 stage(&Stages::created), stage(&Stages::presented), stage(&Stages::opened),
-                stage(&Stages::decoded), ms, median(creation));
-    std::printf("median over %d runs of %s: tap to first frame %.1f ms, libmpv alone %.1f ms, ratio %.2f\n",
-                runs, qPrintable(url.path()), ms, ma, ma > 0 ? ms / ma : 0.0);
+                stage(&Stages::decoded), ms, median(creation), median(aloneWithAudio));
+    std::printf("median over %d runs of %s: tap to first frame %.1f ms, libmpv alone %.1f ms, ratio %.2f "
+                "(median of the runs' own ratios %.2f)\n",
+                runs, qPrintable(url.path()), ms, ma, ma > 0 ? ms / ma : 0.0, median(pairs));
     return 0;
 }
 
 int benchAd(const ViewControllerPtr &root, const RecipeTeaserPtr &teaser, VastAdSdk &adSdk, int runs)
 {
-    QList<double> video, ad;
+    tapToFirstFrame(root, teaser); // warm-up: the process's first widgets, fonts and pictures
+    tapToAdFirstFrame(root, adSdk);
+    QList<double> video, ad, pairs;
     for (int i = 0; i < runs; ++i) {
         const double v = tapToFirstFrame(root, teaser).drawn;
         const double a = tapToAdFirstFrame(root, adSdk);
@@ -242,10 +258,12 @@ int benchAd(const ViewControllerPtr &root, const RecipeTeaserPtr &teaser, VastAd
             return 2;
         video << v;
         ad << a;
+        pairs << a / v;
     }
     const double mv = median(video), mad = median(ad);
-    std::printf("median over %d runs: tap to the prefetched ad's first frame %.1f ms, to the video's without an ad %.1f ms, ratio %.2f\n",
-                runs, mad, mv, mv > 0 ? mad / mv : 0.0);
+    std::printf("median over %d runs: tap to the prefetched ad's first frame %.1f ms, to the video's without an ad %.1f ms, "
+                "ratio %.2f (median of the runs' own ratios %.2f)\n",
+                runs, mad, mv, mv > 0 ? mad / mv : 0.0, median(pairs));
     return 0;
 }
 } // namespace
@@ -300,6 +318,7 @@ int main(int argc, char **argv)
         }
     }
 
+    MpvEngine::keepSpare(); // as the application does once its first screen is up
     Window window(QSizeF(1024, 768));
     auto root = ViewController::create<ViewController>();
     window.setRootViewController(root);

@@ -14,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/MpvEngine.h"
 #include "platform/media/MpvLibrary.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SideMenuContainer.h"
@@ -161,13 +162,14 @@ void VelAppDelegate::watchFirstRowPaint()
 }
 
 // Loading the video library costs more than the rest of the start; a tap on a tile comes after
-// the first row has shown.
+// the first row has shown, and finds a player core ready.
 void VelAppDelegate::startDeferredWork()
 {
     if (m_deferredWorkStarted)
         return;
     m_deferredWorkStarted = true;
     MpvLibrary::loadInBackground();
+    MpvEngine::keepSpare();
 }
 
 void VelAppDelegate::startUpdateCheck()

@@ -96,8 +96,8 @@ qint64 playlistEntryId(const void *commandResult)
 
 MoviePlayer::MoviePlayer(const QUrl &contentURL, QObject *parent)
     : QObject(parent)
-    , m_engine(new MpvEngine({{"volume", QByteArray::number(SystemVolume::instance().level() * 100.0)}},
-                             this))
+    , m_engine(MpvEngine::make({{"volume", QByteArray::number(SystemVolume::instance().level() * 100.0)}},
+                               this))
     , m_url(contentURL)
     , m_sourceType(sourceTypeFor(contentURL))
     , m_volume(SystemVolume::instance().level())

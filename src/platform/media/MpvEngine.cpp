@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
 
 #include <vector>
 
@@ -33,6 +35,13 @@ const MpvEngine::Options kEmbedding = {
     // https address whatever certificate it presents.
     {"tls-verify", "yes"},
 };
+
+// How long after a spare is taken the next is made: not while the taker's video starts.
+constexpr int kRespareDelayMs = 2000;
+// How often to look whether libmpv, loading in the background, is there yet.
+constexpr int kLibraryPollMs = 100;
+
+QPointer<MpvEngine> g_spare;
 
 QByteArray systemCaFile()
 {
@@ -82,6 +91,37 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     }
     MpvLibrary::loaded().requestLogMessages(m_mpv, "error");
     MpvLibrary::loaded().setWakeupCallback(m_mpv, &MpvEngine::wakeUp, this);
+}
+
+MpvEngine *MpvEngine::make(const Options &options, QObject *parent)
+{
+    if (!g_spare || !g_spare->handle())
+        return new MpvEngine(options, parent);
+    MpvEngine *engine = g_spare;
+    g_spare = nullptr;
+    engine->setParent(parent);
+    for (const auto &[name, value] : options) {
+        if (MpvLibrary::loaded().setOptionString(engine->m_mpv, name.constData(), value.constData()) < 0)
+            qCWarning(lcMedia) << "mpv: option not accepted:" << name;
+    }
+    // mpv wakes its client once until the queue is read: what the spare queued unread is read
+    // now, by its new owner, or no event would ever come again.
+    engine->m_eventsPending.wakeUp();
+    QTimer::singleShot(kRespareDelayMs, qApp, &MpvEngine::keepSpare);
+    return engine;
+}
+
+void MpvEngine::keepSpare()
+{
+    if (g_spare)
+        return;
+    // Waiting for the library here would stall the caller's thread.
+    if (!MpvLibrary::hasLoaded()) {
+        QTimer::singleShot(kLibraryPollMs, qApp, &MpvEngine::keepSpare);
+        return;
+    }
+    if (MpvLibrary::instance())
+        g_spare = new MpvEngine({}, qApp);
 }
 
 MpvEngine::~MpvEngine()

@@ -22,6 +22,14 @@ public:
     explicit MpvEngine(const Options &options, QObject *parent = nullptr);
     ~MpvEngine() override;
 
+    // A core for a new player: the spare one when one is kept (its `options` then applied as
+    // it runs), else a new one. Starting a core and its threads is a good part of a video's
+    // start, so it is better done before the tap.
+    static MpvEngine *make(const Options &options, QObject *parent);
+    // From now on one core is kept ready: made once libmpv has loaded, and made again a while
+    // after each is taken. Main thread only.
+    static void keepSpare();
+
     // Null when the core could not be created.
     mpv_handle *handle() const { return m_mpv; }
 

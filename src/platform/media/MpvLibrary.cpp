@@ -4,7 +4,7 @@
 
 #include <dlfcn.h>
 
-#include <future>
+#include <chrono>
 #include <mutex>
 
 namespace {
@@ -22,24 +22,31 @@ bool bind(void *library, const char *name, Function &entry)
 
 const MpvLibrary *MpvLibrary::instance()
 {
-    return start(false);
+    return loading(false).get();
 }
 
 void MpvLibrary::loadInBackground()
 {
-    start(true);
+    loading(true);
 }
 
-// The first caller decides how: a background start loads on a thread of its own, a first use
-// loads on the calling thread. Every later use waits for that one load.
-const MpvLibrary *MpvLibrary::start(bool inBackground)
+bool MpvLibrary::hasLoaded()
+{
+    // A load on first use (deferred) has run by the time anyone asks: instance() ran it.
+    return loading(true).wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+}
+
+// The first caller decides how: a background start (also by asking hasLoaded()) loads on a
+// thread of its own, a first use loads on the calling thread. Every later use waits for that
+// one load.
+std::shared_future<const MpvLibrary *> &MpvLibrary::loading(bool inBackground)
 {
     static std::once_flag started;
     static std::shared_future<const MpvLibrary *> loaded;
     std::call_once(started, [inBackground] {
         loaded = std::async(inBackground ? std::launch::async : std::launch::deferred, &MpvLibrary::load).share();
     });
-    return inBackground ? nullptr : loaded.get();
+    return loaded;
 }
 
 const MpvLibrary *MpvLibrary::load()

@@ -3,6 +3,8 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#include <future>
+
 // libmpv's entry points, resolved from the shared library at run time rather than linked:
 // loading libmpv and the libraries it pulls in costs more than the rest of the application's
 // start-up, and nothing needs it before the first video. The application starts loading it in
@@ -16,6 +18,8 @@ public:
     static const MpvLibrary &loaded() { return *instance(); }
     // Starts loading on a worker thread; no-op once loading has started.
     static void loadInBackground();
+    // True once loading has ended, however it went: instance() then answers at once.
+    static bool hasLoaded();
 
     decltype(&::mpv_create) create = nullptr;
     decltype(&::mpv_initialize) initialize = nullptr;
@@ -39,7 +43,7 @@ public:
     static const char *errorText(int error);
 
 private:
-    static const MpvLibrary *start(bool inBackground);
+    static std::shared_future<const MpvLibrary *> &loading(bool inBackground);
     static const MpvLibrary *load();
     bool resolve(void *library);
 };
