@@ -3,10 +3,9 @@
 #include "platform/foundation/Log.h"
 
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusReply>
+#include <QDBusPendingReply>
 #include <QUuid>
 
 namespace {
@@ -51,7 +50,7 @@ bool AvahiBrowser::start(const QString &serviceType)
         m_connectionName = QStringLiteral("avahi-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         m_bus = QDBusConnection::connectToBus(m_busAddress, m_connectionName);
     }
-    if (!m_bus.isConnected() || !m_bus.interface() || !m_bus.interface()->isServiceRegistered(kService)) {
+    if (!m_bus.isConnected()) {
         qCInfo(lcCast) << "no Avahi daemon on the bus; only the listed receivers are offered";
         return false;
     }
@@ -61,17 +60,34 @@ bool AvahiBrowser::start(const QString &serviceType)
     QDBusMessage create = QDBusMessage::createMethodCall(kService, QStringLiteral("/"), kServerInterface,
                                                          QStringLiteral("ServiceBrowserNew"));
     create << kIfaceUnspec << kProtoUnspec << serviceType << QString() << 0u;
-    const QDBusReply<QDBusObjectPath> path = m_bus.call(create);
-    if (!path.isValid()) {
-        qCWarning(lcCast) << "Avahi refused to browse" << serviceType << ":" << path.error().message();
+    create.setAutoStartService(false); // a daemon that is not running stays so
+    // Answered later: the caller (at start, the main thread) never waits on the bus.
+    m_creating = new QDBusPendingCallWatcher(m_bus.asyncCall(create), this);
+    connect(m_creating, &QDBusPendingCallWatcher::finished, this, [this, serviceType] {
+        const QDBusPendingReply<QDBusObjectPath> path = *m_creating;
+        m_creating->deleteLater();
+        m_creating = nullptr;
+        browserCreated(path, serviceType);
+    });
+    return true;
+}
+
+void AvahiBrowser::browserCreated(const QDBusPendingReply<QDBusObjectPath> &path, const QString &serviceType)
+{
+    if (path.isError()) {
+        const QDBusError::ErrorType error = path.error().type();
+        if (error == QDBusError::ServiceUnknown)
+            qCInfo(lcCast) << "no Avahi daemon on the bus; only the listed receivers are offered";
+        else
+            qCWarning(lcCast) << "Avahi refused to browse" << serviceType << ":" << path.error().message();
         subscribe(false);
-        return false;
+        m_early.clear();
+        return;
     }
     m_browserPath = path.value().path();
     const QList<QDBusMessage> early = std::exchange(m_early, {});
     for (const QDBusMessage &message : early)
         browserSignal(message);
-    return true;
 }
 
 void AvahiBrowser::subscribe(bool on)
@@ -100,6 +116,8 @@ void AvahiBrowser::browserSignal(const QDBusMessage &message)
 
 void AvahiBrowser::stop()
 {
+    delete m_creating; // its answer no longer concerns anyone
+    m_creating = nullptr;
     if (m_bus.isConnected()) {
         subscribe(false);
         if (!m_browserPath.isEmpty())

@@ -4,6 +4,9 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -18,7 +21,8 @@ public:
 
     // Empty: the system bus.
     void setBusAddress(const QString &address) { m_busAddress = address; }
-    // False (with one log line) when no Avahi daemon answers on the bus.
+    // False (with one log line) when the bus cannot be reached. Whether a daemon answers there
+    // comes later, without waiting: devices found, or the same log line.
     bool start(const QString &serviceType);
     void stop();
 
@@ -31,6 +35,7 @@ private slots:
 
 private:
     void subscribe(bool on);
+    void browserCreated(const QDBusPendingReply<QDBusObjectPath> &path, const QString &serviceType);
     void itemNew(const QDBusMessage &message);
     void itemRemove(const QDBusMessage &message);
     void resolved(const QDBusMessage &reply, const QString &key);
@@ -40,6 +45,7 @@ private:
     QString m_connectionName;
     QDBusConnection m_bus{QString()};
     QString m_browserPath;
+    QDBusPendingCallWatcher *m_creating = nullptr; // ServiceBrowserNew, until it is answered
     QList<QDBusMessage> m_early; // browser signals that came before the browser's path
     QHash<QString, QString> m_deviceIdByService; // interface/protocol/name -> device id
 };
