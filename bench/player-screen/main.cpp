@@ -7,6 +7,7 @@
 //   --mode ad: a tap that presents the ad screen with a prefetched pre-roll (to the ad's first
 //     frame drawn), next to the tap to the video's first frame without an ad.
 //   player-screen-bench [--mode video|ad] [--runs N] [--path /media/clip1.mp4] [--ad-server /ads/vast]
+//                       [--no-spare]
 
 #include "support/DemoService.h"
 
@@ -279,6 +280,7 @@ int main(int argc, char **argv)
                       QStringLiteral("/media/clip1.mp4")});
     parser.addOption({QStringLiteral("ad-server"), QStringLiteral("Ad server path on the demo service."),
                       QStringLiteral("PATH"), QStringLiteral("/ads/vast")});
+    parser.addOption({QStringLiteral("no-spare"), QStringLiteral("Make each player's core at the tap, as before spares were kept.")});
     parser.process(app);
     const int runs = qMax(1, parser.value(QStringLiteral("runs")).toInt());
     const QString mode = parser.value(QStringLiteral("mode"));
@@ -318,7 +320,8 @@ int main(int argc, char **argv)
         }
     }
 
-    MpvEngine::keepSpare(); // as the application does once its first screen is up
+    if (!parser.isSet(QStringLiteral("no-spare")))
+        MpvEngine::keepSpare(); // as the application does once its first screen is up
     Window window(QSizeF(1024, 768));
     auto root = ViewController::create<ViewController>();
     window.setRootViewController(root);
