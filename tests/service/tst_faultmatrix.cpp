@@ -382,6 +382,8 @@ QString failurePath(const QString &outcome)
 }
 } // namespace
 
+// The earlier rows leave more hits than one batch holds, and a delivered batch makes the tracker
+// send the next one at once: the dispatch is over only when the queue is empty or a batch failed.
 QString TstFaultMatrix::runTracker(const QString &base)
 {
     pointAt(base);
@@ -389,9 +391,12 @@ QString TstFaultMatrix::runTracker(const QString &base)
     QSignalSpy finished(m_tracker.get(), &UsageTracker::dispatchFinished);
     if (!m_tracker->dispatch())
         return QStringLiteral("nothing to send");
-    if (!waitFor([&] { return !finished.isEmpty(); }))
+    const auto settled = [&] {
+        return !finished.isEmpty() && (!finished.last().first().toBool() || m_tracker->queuedHits().isEmpty());
+    };
+    if (!waitFor(settled))
         return QString();
-    return finished.first().first().toBool() ? QStringLiteral("delivered") : QStringLiteral("kept");
+    return finished.last().first().toBool() ? QStringLiteral("delivered") : QStringLiteral("kept");
 }
 
 QString TstFaultMatrix::runCrashUpload(const QString &base)
@@ -463,8 +468,6 @@ void TstFaultMatrix::everyFaultAgainstEveryRequestKind()
     RequestLimits::restoreDefaults();
 
     // The outcomes to compare with: a clean answer, and a connection that never came.
-    if (k.name == QLatin1String("tracker dispatch"))
-        QSKIP("right after a failed batch the tracker turns the next dispatch away; open finding");
     if (!m_baseline.contains(k.name)) {
         const QString clean = outcome(k, demo);
         const QString refused = outcome(k, m_deadBase);
