@@ -46,6 +46,8 @@ void VelYuMeAdViewController::viewDidAppear(bool)
 
 void VelYuMeAdViewController::viewWillDisappear(bool)
 {
+    if (presentedViewController())
+        return; // only covered: the ad goes on below, and its end must still reach this screen
     YuMeInterface &ads = YuMeInterface::sharedYuMeInterface();
     if (ads.viewControllerDelegate() == this)
         ads.setViewControllerDelegate(nullptr);
@@ -134,7 +136,11 @@ void VelYuMeAdViewController::dismissAdViewController()
     if (ads.viewControllerDelegate() == this)
         ads.setViewControllerDelegate(nullptr);
     const ViewControllerPtr keep = weak_from_this().lock(); // the presenter may hold the last reference
-    dismissViewControllerAnimated(false);
+    // From the presenter, so that whatever covers this screen goes with it.
+    if (ViewController *presenter = presentingViewController())
+        presenter->dismissViewControllerAnimated(false);
+    else
+        dismissViewControllerAnimated(false);
     if (auto *delegate = dynamic_cast<VelYuMeAdViewControllerDelegate *>(m_delegate.data()))
         delegate->didDismissAdViewController(this);
 }

@@ -77,6 +77,7 @@ bool YuMeInterface::yumeDeInit()
     pYuMeSDK->stopAd(&stopError);
     AdSdkError error;
     const bool ok = pYuMeSDK->deinitialise(&error);
+    m_isAdReady = false; // the prefetched ad went with the SDK
     if (ok || error.description.isEmpty()) {
         qCInfo(lcAds) << "De-Initialization Successful.";
         adSkipTrack = 1;

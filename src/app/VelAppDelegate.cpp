@@ -16,6 +16,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/MpvEngine.h"
 #include "platform/media/MpvLibrary.h"
+#include "platform/net/NetworkAccess.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/Storyboard.h"
@@ -59,13 +60,6 @@ ViewControllerPtr firstOf(const ViewControllerPtr &controller)
     if (!navigation || navigation->viewControllers().isEmpty())
         return nullptr;
     return navigation->viewControllers().first();
-}
-
-// Only web addresses leave the application; the launch message's address comes from the network.
-bool isWebAddress(const QUrl &url)
-{
-    return url.isValid() && !url.host().isEmpty()
-           && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 } // namespace
 
@@ -305,7 +299,8 @@ void VelAppDelegate::alertViewClickedButtonAtIndex(int, int buttonIndex)
         return;
     UserDefaults::standardUserDefaults().synchronize();
     const QUrl url(appStore_URL, QUrl::StrictMode);
-    if (isWebAddress(url))
+    // Only web addresses leave the application; the launch message's address comes from the network.
+    if (NetworkAccess::isWebAddress(url))
         m_openUrl(url);
     else if (!appStore_URL.isEmpty())
         qCInfo(lcApp).noquote() << "alertView:clickedButtonAtIndex: not a web address:"

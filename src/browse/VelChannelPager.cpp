@@ -6,15 +6,9 @@
 #include "model/SubcategoryListParser.h"
 #include "model/VelQueueOperations.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/NetworkAccess.h"
 #include "service/VelEndpoints.h"
 #include "service/VelNetworkManager.h"
-
-namespace {
-bool isWebAddress(const QUrl &url)
-{
-    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-}
-} // namespace
 
 VelChannelPager::VelChannelPager(VelChannelPagerListener *listener, QObject *parent)
     : QObject(parent), m_listener(listener)
@@ -182,7 +176,7 @@ void VelChannelPager::getChannelItemsForRowWithURL(const QString &url, const Ind
     if (channel.contains(QLatin1String(kChannelName)))
         VelUsageEvents::trackLoadCategory(channel.value(QLatin1String(kChannelName)).toString());
     const QUrl address(url, QUrl::TolerantMode);
-    if (!isWebAddress(address)) {
+    if (!NetworkAccess::isWebAddress(address)) {
         qCWarning(lcBrowse) << "getChannelItemsForRowWithURL: not a web address" << Log::redact(url);
         return;
     }
@@ -249,7 +243,7 @@ void VelChannelPager::getCategoryItemsForSectionwithURL(const QString &url, cons
     if (!item)
         return;
     const QUrl address(VelEndpoints::subcategoryPageUrl(url, item->mStartIndex), QUrl::TolerantMode);
-    if (!isWebAddress(address)) {
+    if (!NetworkAccess::isWebAddress(address)) {
         qCWarning(lcBrowse) << "getCategoryItemsForSectionwithURL: not a web address" << Log::redact(url);
         return;
     }

@@ -15,7 +15,7 @@
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/net/UrlConnection.h"
+#include "platform/net/NetworkAccess.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/View.h"
@@ -31,7 +31,7 @@ const auto kAdScreen = QStringLiteral("YuMeAdViewController");
 QUrl videoAddress(const RecipeTeaser &teaser)
 {
     const QUrl url(teaser.mVideoURL);
-    return UrlConnection::isWebAddress(url) ? url : QUrl();
+    return NetworkAccess::isWebAddress(url) ? url : QUrl();
 }
 
 // False for an empty address, the text forms of a null or missing one, and a non-web address.

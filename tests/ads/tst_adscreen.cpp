@@ -40,6 +40,7 @@ private slots:
     void dismissalDuringTheDelayedOneTellsOnce();
     void aFailedShowStillHandsBack();
     void aSecondAppearanceStartsNoSecondAd();
+    void anAdEndingUnderAnotherScreenHandsBack();
 
 private:
     std::shared_ptr<VelYuMeAdViewController> present(const QSizeF &windowSize);
@@ -174,6 +175,16 @@ void TestAdScreen::aSecondAppearanceStartsNoSecondAd()
     QCOMPARE(m_sdk->playbackView(), playing.data());
     QCOMPARE(m_continuation.told, 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_continuation.told, 1, 15000);
+}
+
+void TestAdScreen::anAdEndingUnderAnotherScreenHandsBack()
+{
+    QVERIFY(prefetch());
+    auto ad = present(QSizeF(1024, 768));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sdk->playbackView(), 5000);
+    ad->presentViewController(ViewController::create<ViewController>(), false); // stays up
+    QTRY_COMPARE_WITH_TIMEOUT(m_continuation.told, 1, 15000);
+    QCOMPARE(m_root->presentedViewController(), nullptr); // the ad screen and what covered it
 }
 
 QTEST_MAIN(TestAdScreen)

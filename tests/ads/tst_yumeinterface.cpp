@@ -165,9 +165,12 @@ private slots:
         ads.validateAdLaunch();
         ads.validateAdLaunch();
         QCOMPARE(ads.adSkipTrack, 2);
+        ads.adEvent(1, 3, {});
+        QVERIFY(ads.isAdReady());
         QVERIFY(ads.yumeDeInit());
         QCOMPARE(sdk.calls, QStringList({"stop", "deinit"}));
         QCOMPARE(ads.adSkipTrack, 1);
+        QVERIFY(!ads.isAdReady());
     }
 
     void failedShowRemovesAdScreenAndReports()

@@ -11,14 +11,15 @@
 #include <thread>
 
 namespace {
-[[gnu::noinline]] void writeThroughNull()
+// Not caught as undefined behaviour in a sanitizer build: the fault itself must happen.
+[[gnu::noinline, gnu::no_sanitize("undefined")]] void writeThroughNull()
 {
     // The pointer itself is volatile, so the compiler cannot see the null and drop the store.
     volatile int *volatile p = nullptr;
     *p = 1;
 }
 
-[[gnu::noinline]] int divideByZero()
+[[gnu::noinline, gnu::no_sanitize("undefined")]] int divideByZero()
 {
     // Both operands unknown to the compiler, so a real division instruction runs.
     volatile int one = 1;

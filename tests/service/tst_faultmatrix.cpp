@@ -20,8 +20,11 @@
 #include "service/VelRequestType.h"
 #include "subtitle/SFSubtitleParserService.h"
 #include "subtitle/SFSubtitleTrack.h"
+#include "support/DemoClient.h"
 #include "support/DemoService.h"
 #include "support/RecordingAlertPresenter.h"
+#include "support/RecordingNotifications.h"
+#include "support/RecordingScreen.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -55,51 +58,18 @@ const QList<QPair<Fault, const char *>> kFaults = {
     {Fault::RedirectOtherOrigin, "redirect other origin"},
 };
 
-// Records what reaches a screen from a request manager.
-class Screen : public QObject, public VelNetworkManagerDelegate {
-public:
-    QStringList calls;
-    void didRecieveDataSuccessfully(const QVariant &data, VelRequestType type) override
-    {
-        calls << QStringLiteral("ok %1 %2").arg(int(type)).arg(digest(data));
-    }
-    void didFailWithMessage(const QString &message, VelRequestType type) override
-    {
-        calls << QStringLiteral("fail %1 %2").arg(int(type)).arg(message);
-    }
-    // Enough of the answer to tell a whole one from a damaged one.
-    static QString digest(const QVariant &data)
-    {
-        if (data.metaType().id() == QMetaType::QVariantList)
-            return QStringLiteral("list:%1").arg(data.toList().size());
-        if (data.metaType().id() == QMetaType::QVariantMap)
-            return QStringLiteral("map:%1").arg(data.toMap().size());
-        // A login answers a new session id each time: its shape is what counts.
-        if (data.canConvert<QString>())
-            return QStringLiteral("text:%1").arg(data.toString().size());
-        return QStringLiteral("%1:%2").arg(QString::fromLatin1(data.typeName())).arg(data.isNull());
-    }
-};
-
-class Posted : public QObject {
-public:
-    QStringList names;
-    Posted()
-    {
-        for (const char *name : {VelNotification::RecipeTeasersFailed, VelNotification::ChannelTeasersFailed,
-                                 VelNotification::SearchRequestFailed, VelNotification::RecipeDetailFailed,
-                                 VelNotification::FavRecipeDetailFailed, VelNotification::FavoriteAddFailed,
-                                 VelNotification::FavRecipeDeleteFailed, VelNotification::FavListFailed,
-                                 VelNotification::FavListDone, VelNotification::ImageGalleryFailed,
-                                 VelNotification::ImageGalleryDone, VelNotification::ItemDetailFailed,
-                                 VelNotification::ItemDeleteFailed, VelNotification::SpinnerCategoriesDone,
-                                 VelNotification::InitialAlertUrlFailed, VelNotification::InitialAlertUrlDone,
-                                 VelNotification::AppInfoDone, VelNotification::DiarySessionExpired})
-            NotificationCenter::defaultCenter().addObserver(
-                this, QLatin1String(name), [this](const Notification &n) { names << n.name; });
-    }
-    ~Posted() override { NotificationCenter::defaultCenter().removeObserver(this); }
-};
+// Enough of an answer to tell a whole one from a damaged one.
+QString digest(const QVariant &data)
+{
+    if (data.metaType().id() == QMetaType::QVariantList)
+        return QStringLiteral("list:%1").arg(data.toList().size());
+    if (data.metaType().id() == QMetaType::QVariantMap)
+        return QStringLiteral("map:%1").arg(data.toMap().size());
+    // A login answers a new session id each time: its shape is what counts.
+    if (data.canConvert<QString>())
+        return QStringLiteral("text:%1").arg(data.toString().size());
+    return QStringLiteral("%1:%2").arg(QString::fromLatin1(data.typeName())).arg(data.isNull());
+}
 
 bool waitFor(const std::function<bool()> &done, int ms = 30000)
 {
@@ -246,8 +216,7 @@ void TstFaultMatrix::initTestCase()
     m_service = std::make_unique<DemoService>(QStringList{"--media", m_dir.filePath("media")});
     QVERIFY2(m_service->isRunning(), qPrintable(m_service->errorString()));
 
-    UserDefaults::standardUserDefaults().setFileName(m_dir.filePath("defaults.ini"));
-    QVERIFY(Settings::sharedSettings().load(m_service->clientConfigPath()));
+    QVERIFY(DemoClient::use(*m_service, m_dir));
     Settings::sharedSettings().setValue(SettingKey::ReachabilityHost, m_service->baseUrl().toString());
     m_settings = Settings::sharedSettings();
     NetworkAccess::enableDiskCache(8 << 20, m_dir.filePath("pictures"));
@@ -314,17 +283,18 @@ QString TstFaultMatrix::runManager(const QString &base, const std::function<void
 {
     pointAt(base);
     RecordingAlertPresenter alerts;
-    Posted posted;
-    Screen screen;
-    QPointer<VelNetworkManager> manager = new VelNetworkManager;
-    manager->setDelegate(&screen);
-    send(manager);
-    if (!waitFor([&] { return manager.isNull(); }))
+    RecordingNotifications posted;
+    RecordingScreen screen;
+    if (!screen.send(send))
         return QString();
-    QStringList shown;
+    QStringList seen;
+    for (const RecordingScreen::Call &call : screen.calls)
+        seen << (call.ok ? QStringLiteral("ok %1 %2").arg(call.type).arg(digest(call.data))
+                         : QStringLiteral("fail %1 %2").arg(call.type).arg(call.message));
+    seen << posted.names();
     for (const auto &alert : alerts.shown)
-        shown << alert.spec.message;
-    return QStringLiteral("ended: ") + (screen.calls + posted.names + shown).join(QLatin1String(" | "));
+        seen << alert.spec.message;
+    return QStringLiteral("ended: ") + seen.join(QLatin1String(" | "));
 }
 
 QString TstFaultMatrix::runPage(const QString &url)
@@ -382,6 +352,8 @@ QString failurePath(const QString &outcome)
 }
 } // namespace
 
+// The earlier rows leave more hits than one batch holds, and a delivered batch makes the tracker
+// send the next one at once: the dispatch is over only when the queue is empty or a batch failed.
 QString TstFaultMatrix::runTracker(const QString &base)
 {
     pointAt(base);
@@ -389,9 +361,12 @@ QString TstFaultMatrix::runTracker(const QString &base)
     QSignalSpy finished(m_tracker.get(), &UsageTracker::dispatchFinished);
     if (!m_tracker->dispatch())
         return QStringLiteral("nothing to send");
-    if (!waitFor([&] { return !finished.isEmpty(); }))
+    const auto settled = [&] {
+        return !finished.isEmpty() && (!finished.last().first().toBool() || m_tracker->queuedHits().isEmpty());
+    };
+    if (!waitFor(settled))
         return QString();
-    return finished.first().first().toBool() ? QStringLiteral("delivered") : QStringLiteral("kept");
+    return finished.last().first().toBool() ? QStringLiteral("delivered") : QStringLiteral("kept");
 }
 
 QString TstFaultMatrix::runCrashUpload(const QString &base)
@@ -463,8 +438,6 @@ void TstFaultMatrix::everyFaultAgainstEveryRequestKind()
     RequestLimits::restoreDefaults();
 
     // The outcomes to compare with: a clean answer, and a connection that never came.
-    if (k.name == QLatin1String("tracker dispatch"))
-        QSKIP("right after a failed batch the tracker turns the next dispatch away; open finding");
     if (!m_baseline.contains(k.name)) {
         const QString clean = outcome(k, demo);
         const QString refused = outcome(k, m_deadBase);

@@ -4,74 +4,19 @@
 #include "model/RecipeDetail.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "service/VelNetworkManager.h"
+#include "support/DemoClient.h"
 #include "support/DemoService.h"
 #include "support/RecordingAlertPresenter.h"
+#include "support/RecordingNotifications.h"
+#include "support/RecordingScreen.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-// Records what reaches a screen: delegate calls in order.
-class Screen : public QObject, public VelNetworkManagerDelegate {
-public:
-    struct Call {
-        bool ok;
-        int type;
-        QVariant data;
-        QString message;
-    };
-    QList<Call> calls;
-    QList<AdSettings> adSettings;
-    void didReceiveAdSettings(const AdSettings &settings) override
-    {
-        QVERIFY(calls.isEmpty()); // before the channels
-        adSettings.append(settings);
-    }
-    void didRecieveDataSuccessfully(const QVariant &data, VelRequestType type) override
-    {
-        calls.append({true, int(type), data, {}});
-    }
-    void didFailWithMessage(const QString &message, VelRequestType type) override
-    {
-        calls.append({false, int(type), {}, message});
-    }
-};
-
-// Records the notifications of interest, with their userInfo.
-class Posted : public QObject {
-public:
-    QList<Notification> seen;
-    explicit Posted(const QStringList &names)
-    {
-        for (const QString &name : names)
-            NotificationCenter::defaultCenter().addObserver(
-                this, name, [this](const Notification &n) { seen.append(n); });
-    }
-    QStringList names() const
-    {
-        QStringList out;
-        for (const auto &n : seen)
-            out << n.name;
-        return out;
-    }
-};
-
-const QStringList kAllNotifications = {
-    VelNotification::RecipeTeasersFailed, VelNotification::ChannelTeasersFailed,
-    VelNotification::SearchRequestFailed, VelNotification::RecipeDetailFailed,
-    VelNotification::FavRecipeDetailFailed, VelNotification::FavoriteAddFailed,
-    VelNotification::FavRecipeDeleteFailed, VelNotification::FavListFailed,
-    VelNotification::FavListDone, VelNotification::ImageGalleryFailed,
-    VelNotification::ImageGalleryDone, VelNotification::ItemDetailFailed,
-    VelNotification::ItemDeleteFailed, VelNotification::SpinnerCategoriesDone,
-    VelNotification::SurpriseTeasersFailed, VelNotification::InitialAlertUrlFailed,
-    VelNotification::InitialAlertUrlDone, VelNotification::AppInfoDone,
-    VelNotification::DiarySessionExpired};
 
 using Send = std::function<void(VelNetworkManager *)>;
 
@@ -86,24 +31,13 @@ class TstNetworkManager : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
         QVERIFY2(m_service.isRunning(), qPrintable(m_service.errorString()));
-        UserDefaults::standardUserDefaults().setFileName(m_dir.filePath("defaults.ini"));
-        QVERIFY(Settings::sharedSettings().load(m_service.clientConfigPath()));
-        VelAppGlobals::sharedAppGlobals().setMConfigDict(ConfigurationFile::load(
-            Bundle::mainBundle().resourcePath() + "/ConfigurationFile.plist"));
-        QVERIFY(!VelAppGlobals::sharedAppGlobals().mConfigDict().isEmpty());
+        QVERIFY(DemoClient::use(m_service, m_dir));
     }
     void init() { m_service.clearFaults(); }
 
     // Sends one request and waits until the manager has handled it and gone away.
-    void send(const Send &call, Screen *screen)
-    {
-        QPointer<VelNetworkManager> manager = new VelNetworkManager;
-        manager->setDelegate(screen);
-        call(manager);
-        QTRY_VERIFY_WITH_TIMEOUT(manager.isNull(), 15000);
-    }
+    void send(const Send &call, RecordingScreen *screen) { QVERIFY(screen->send(call, 15000)); }
 
     QString searchUrl(const QString &keys)
     {
@@ -114,7 +48,7 @@ private slots:
 
     void channelListHandsOverItsAdSettings()
     {
-        Screen screen;
+        RecordingScreen screen;
         send([](auto *m) { m->requestForChannelCategories(); }, &screen);
         QCOMPARE(screen.calls.size(), 1);
         QVERIFY(screen.calls[0].ok);
@@ -134,7 +68,7 @@ private slots:
 
     void searchDetailAndFavoritesRoundTrip()
     {
-        Screen screen;
+        RecordingScreen screen;
         send([&](auto *m) { m->requestToSearch(searchUrl("chicken soup")); }, &screen);
         QCOMPARE(screen.calls.size(), 1);
         QCOMPARE(screen.calls[0].type, 2);
@@ -166,7 +100,7 @@ private slots:
         QCOMPARE(favorites[0]->mRecipeID, teaser->mRecipeID);
 
         // After a login the screen asks for type 29; the answer still comes to the delegate.
-        Posted posted({VelNotification::FavListDone, VelNotification::FavListFailed});
+        RecordingNotifications posted({VelNotification::FavListDone, VelNotification::FavListFailed});
         send([](auto *m) { m->mReqType = VelRequestType::FavoriteListAfterLogin; m->requestForFavList(); }, &screen);
         QCOMPARE(screen.calls[5].type, 29);
         QCOMPARE(screen.calls[5].data.value<RecipeTeaserList>().size(), 1);
@@ -194,9 +128,9 @@ private slots:
 
     void launchMessageAndStoreLookup()
     {
-        Posted posted({VelNotification::InitialAlertUrlDone, VelNotification::InitialAlertUrlFailed,
+        RecordingNotifications posted({VelNotification::InitialAlertUrlDone, VelNotification::InitialAlertUrlFailed,
                        VelNotification::AppInfoDone});
-        Screen screen;
+        RecordingScreen screen;
         QVERIFY(m_service.setLaunchMessage(QJsonObject{
             {"status", "Yes"},
             {"data", QJsonObject{{"messageDetail", "Crème brûlée week!"}, {"actionButtonTitle", "Go"}}}}));
@@ -244,7 +178,7 @@ private slots:
         fault.replaceBody = true;
         fault.body = R"({"status":"fail","data":{"code":"12","description":"Session expired"},"results":[]})";
         QVERIFY(m_service.setFault(fault));
-        Screen screen;
+        RecordingScreen screen;
         send(call, &screen);
         QCOMPARE(screen.calls.size(), 1);
         QVERIFY(!screen.calls[0].ok);
@@ -258,8 +192,8 @@ private slots:
         fault.path = "/login.php";
         fault.status = 404;
         QVERIFY(m_service.setFault(fault));
-        Posted posted(kAllNotifications);
-        Screen screen;
+        RecordingNotifications posted;
+        RecordingScreen screen;
         send([](auto *m) { m->requestForVelmoLoginWithURL("user=demo&pass=demo"); }, &screen);
         QCOMPARE(screen.calls.size(), 1);
         QVERIFY(!screen.calls[0].ok);
@@ -304,8 +238,8 @@ private slots:
         VelAppGlobals::sharedAppGlobals().setMConfigDict(
             {{"AppLoggerURL", "http://127.0.0.1:1/log?%@%@%@%@"}});
         RecordingAlertPresenter alerts;
-        Posted posted(kAllNotifications);
-        Screen screen;
+        RecordingNotifications posted;
+        RecordingScreen screen;
         send(call, &screen);
         Settings::sharedSettings() = saved;
         VelAppGlobals::sharedAppGlobals().setMConfigDict(ConfigurationFile::load(
@@ -329,8 +263,8 @@ private slots:
         fault.path = "/getFavorites.php";
         fault.drop = true;
         QVERIFY(m_service.setFault(fault));
-        Posted posted(kAllNotifications);
-        Screen screen;
+        RecordingNotifications posted;
+        RecordingScreen screen;
         send([](auto *m) { m->requestForFavList(); }, &screen);
         QVERIFY(screen.calls.isEmpty());
         QCOMPARE(posted.names(), QStringList{VelNotification::FavListFailed});
@@ -360,8 +294,8 @@ private slots:
         fault.replaceBody = true;
         fault.body = "{\"status\": \"ok\", \"channels\": [";
         QVERIFY(m_service.setFault(fault));
-        Posted posted(kAllNotifications);
-        Screen screen;
+        RecordingNotifications posted;
+        RecordingScreen screen;
         send(call, &screen);
         QCOMPARE(screen.calls.size(), 1);
         QVERIFY(screen.calls[0].ok);

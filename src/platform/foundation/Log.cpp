@@ -35,7 +35,8 @@ const QList<Rule> &rules()
         "(?:session-id|session_id|sessionid|sid|pass|password|passwd|auth-token|access_token|"
         "refresh_token|token|code|code_verifier|client_secret|api_key|apikey|x-api-key|key)");
     auto rule = [&keys](const QString &pattern, const QString &replacement) {
-        return Rule{QRegularExpression(pattern.arg(keys), QRegularExpression::CaseInsensitiveOption),
+        const QString expanded = pattern.contains(QLatin1String("%1")) ? pattern.arg(keys) : pattern;
+        return Rule{QRegularExpression(expanded, QRegularExpression::CaseInsensitiveOption),
                     replacement};
     };
     static const QList<Rule> list = {

@@ -22,8 +22,9 @@ QNetworkAccessManager *manager()
 
 bool isWebAddress(const QUrl &url)
 {
+    const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty()
-           && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 void enableDiskCache(qint64 maxBytes, const QString &directory)

@@ -39,18 +39,11 @@ bool UrlRequest::carriesCredentials() const
     return Log::redact(address) != address;
 }
 
-bool UrlConnection::isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
 bool UrlConnection::mayFollowRedirect(const UrlRequest &request, const QUrl &from, const QUrl &to)
 {
     const bool downgrade = from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
                            && to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
-    return !downgrade && isWebAddress(to)
+    return !downgrade && NetworkAccess::isWebAddress(to)
         && (!request.carriesCredentials() || sameOrigin(request.url, to));
 }
 
@@ -69,7 +62,7 @@ UrlConnection::~UrlConnection()
 
 void UrlConnection::start()
 {
-    if (!isWebAddress(m_request.url)) {
+    if (!NetworkAccess::isWebAddress(m_request.url)) {
         // Report asynchronously like any other connection failure.
         QTimer::singleShot(0, this, [this] { fail(QStringLiteral("unsupported URL")); });
         return;

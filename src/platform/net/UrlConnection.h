@@ -54,8 +54,6 @@ public:
     void cancel(); // no further callbacks
     const UrlRequest &request() const { return m_request; }
 
-    // http or https with a host: the only addresses the network layer fetches.
-    static bool isWebAddress(const QUrl &url);
     // A redirect goes to a web address, never from https to http, and for a request that
     // carries credentials only within its origin (scheme, host and port).
     static bool mayFollowRedirect(const UrlRequest &request, const QUrl &from, const QUrl &to);

@@ -1,10 +1,13 @@
 #include "platform/ui/WindowPresence.h"
 
+#include "platform/ui/SessionLock.h"
+
 #include <QEvent>
 
 WindowPresence::WindowPresence(QWidget *window, QObject *parent)
-    : QObject(parent), m_window(window), m_present(false)
+    : QObject(parent), m_window(window), m_lock(new SessionLock(this)), m_present(false)
 {
+    connect(m_lock, &SessionLock::lockedChanged, this, &WindowPresence::reconsider);
     if (!window)
         return;
     m_present = windowIsPresent();
@@ -13,7 +16,15 @@ WindowPresence::WindowPresence(QWidget *window, QObject *parent)
 
 bool WindowPresence::windowIsPresent() const
 {
-    return m_window && m_window->isVisible() && !m_window->isMinimized();
+    return m_window && m_window->isVisible() && !m_window->isMinimized() && !m_lock->isLocked();
+}
+
+void WindowPresence::reconsider()
+{
+    if (const bool present = windowIsPresent(); present != m_present) {
+        m_present = present;
+        emit presenceChanged(present);
+    }
 }
 
 bool WindowPresence::eventFilter(QObject *watched, QEvent *event)
@@ -22,10 +33,7 @@ bool WindowPresence::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::WindowStateChange:
-        if (const bool present = windowIsPresent(); present != m_present) {
-            m_present = present;
-            emit presenceChanged(present);
-        }
+        reconsider();
         break;
     default:
         break;

@@ -4,8 +4,11 @@
 #include <QPointer>
 #include <QWidget>
 
-// Whether a top-level window is in front of the viewer: shown and not minimized. Keyboard focus
-// plays no part: a viewer who clicks another window is still watching this one.
+class SessionLock;
+
+// Whether a top-level window is in front of the viewer: shown, not minimized, and the session
+// not locked. Keyboard focus plays no part: a viewer who clicks another window is still
+// watching this one.
 class WindowPresence : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +24,9 @@ protected:
 
 private:
     bool windowIsPresent() const;
+    void reconsider();
 
     QPointer<QWidget> m_window;
+    SessionLock *m_lock;
     bool m_present;
 };
