@@ -132,11 +132,13 @@ private slots:
 
     void fullPageAsksForTheNextPageShortPageNever()
     {
-        // Not yet one page before the end: nothing is asked.
+        // Not yet one page before the end: nothing is asked. (The strip's reselection at start
+        // may have asked the first page twice, so count from here.)
+        const qsizetype asked = f.pagesOf("quick", "breakfast").size();
         restRowAt(2, 1024);
-        QCOMPARE(f.pagesOf("quick", "breakfast").size(), 1);
+        QCOMPARE(f.pagesOf("quick", "breakfast").size(), asked);
         restRowAt(2, 20 * 256 - 2048);
-        QTRY_COMPARE_WITH_TIMEOUT(f.pagesOf("quick", "breakfast").size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.pagesOf("quick", "breakfast").size(), asked + 1, 10000);
         QCOMPARE(f.pagesOf("quick", "breakfast").last(), QString("1/20"));
         QTRY_VERIFY_WITH_TIMEOUT(item(2)->didReachLastIndex, 10000);
 
