@@ -292,8 +292,17 @@ void VelCategoryViewController::pageChangeEvent(Button *button)
     if (page && page->tag() < m_pager.allChannelDetails().size())
         m_isSearchButtonClicked = false;
     else if (button)
-        renderCategoryCaptionText(button->currentTitle() == kSearch ? kSearch : kFavorites);
+        renderCategoryCaptionText(extraPageCaption(button->currentTitle()));
     channelSelectionMade(page);
+}
+
+// Arriving on "Search" with the results of a search, the caption keeps naming what was searched.
+QString VelCategoryViewController::extraPageCaption(const QString &title) const
+{
+    if (title != kSearch)
+        return kFavorites;
+    const bool results = m_isSearchButtonClicked && m_pager.loadMode() == VelLoadMode::Search;
+    return results && !m_searchFilterText.isEmpty() ? m_searchFilterText : kSearch;
 }
 
 void VelCategoryViewController::channelSelectionMade(View *page)

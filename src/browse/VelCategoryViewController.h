@@ -183,6 +183,7 @@ private:
     void showProgress();
     void hideProgress();
     void showFavoritesOrLogin();
+    QString extraPageCaption(const QString &title) const;
     void loadMoreWhenFarEnough();
     void presentPhoneScreen(const QString &identifier, const std::function<void(ViewController *)> &prepare);
     void watchMenuContainer();

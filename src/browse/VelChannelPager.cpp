@@ -262,18 +262,24 @@ bool VelChannelPager::handleChannelListAnswer(int row, HttpGetOperation *operati
                 dropFirstChannelListUnlessSelected();
                 setSections(VelBrowseSection::fromRows(*items));
                 m_listener->pagerSectionsReplaced(false);
-                if (m_form == Form::Phone)
-                    requestFirstSubcategoryPage();
-                else
+                if (m_form == Form::Tablet)
                     requestPagesForUnloadedSubcategories();
             }
         }
+    }
+    // The phone's first page may take the index path of the list it came with, so it is asked
+    // for once the list has left.
+    if (m_form == Form::Phone) {
+        finishOperation(IndexPath::forRow(row, 0), operation);
+        if (items && !retry && shown)
+            requestFirstSubcategoryPage();
     }
     // The overlay stays while the rows' pages are on their way; a list with no rows (or none
     // at all) leaves nothing to wait for.
     if (shown && !pendingOperations().downloadInProgress().isEmpty())
         m_listener->pagerShowProgress();
-    finishOperation(IndexPath::forRow(row, 0), operation);
+    if (m_form == Form::Tablet)
+        finishOperation(IndexPath::forRow(row, 0), operation);
     return retry;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/CircularPageStrip.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "recipe/VelCategoryImageView.h"
 #include "service/VelUserDefaultsKeys.h"
 #include "support/RecordingAlertPresenter.h"
 
@@ -69,19 +70,20 @@ class TstPhoneCategory : public QObject {
                 defaults.setObject(value, key);
         }
     }
-    void dismissPresented()
+    // Closes the screen opened over the category screen, once it is there.
+    void dismissPresented(ViewController *presenter = nullptr)
     {
-        if (screen()->presentedViewController())
-            screen()->dismissViewControllerAnimated(false);
-        if (f.container->centerViewController()->presentedViewController())
-            f.container->centerViewController()->dismissViewControllerAnimated(false);
-        QTRY_VERIFY(!screen()->presentedViewController());
+        presenter = presenter ? presenter : screen();
+        QTRY_VERIFY(presenter->presentedViewController());
+        presenter->dismissViewControllerAnimated(false);
+        QTRY_VERIFY(!presenter->presentedViewController());
     }
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
+        Storyboard::registerClass<OpenedScreen>("main_iPhone", "VeliPhoneLoginViewController");
         f.showPhoneScreen();
     }
 
@@ -114,6 +116,10 @@ private slots:
         QCOMPARE(first->titleColorForState(Control::Normal), QColor(201, 179, 21));
         QCOMPARE(second->titleColorForState(Control::Normal), QColor(191, 200, 218));
         QCOMPARE(strip()->pages().last()->findChild<Button *>()->currentTitle(), QString("Search"));
+
+        // A guest is offered the login once the channels are there.
+        QTRY_COMPARE_WITH_TIMEOUT(OpenedScreen::opened, 1, 5000);
+        dismissPresented();
     }
 
     void theNextPageIsAskedTenRowsDownOncePerRequest()
@@ -177,8 +183,23 @@ private slots:
         QCOMPARE(int(f.service.requests().size()), before);
     }
 
+    void aListWhoseFirstEntryHasNoNameIsAskedTwiceThenReported()
+    {
+        const QString body = QString(R"({"status":"ok","channels":[{"name":"","url":"%1/browse/teasers.php?channel=world&sub=german"}]})")
+                                 .arg(f.service.baseUrl().toString());
+        // Faults match the path without its query: every list asked for meanwhile is the world's.
+        QVERIFY(f.service.setFault({"/browse/channel.php", 0, 0, false, true, body.toUtf8()}));
+        showPage(2);
+        QTRY_VERIFY_WITH_TIMEOUT(alerted("Subcategory data cannot be found."), 15000);
+        QVERIFY(f.service.clearFaults());
+        QCOMPARE(f.requestsContaining("/browse/channel.php?id=world").size(), 2);
+        // Processed as usual after the message: its pages are asked for.
+        QTRY_COMPARE_WITH_TIMEOUT(f.pagesOf("world", "german"), QStringList({"0/20"}), 10000);
+    }
+
     void anEmptySubcategoryIsAskedFourTimesThenReported()
     {
+        alerts.shown.clear();
         showPage(1); // Desserts
         QTRY_COMPARE_WITH_TIMEOUT(caption(), QString("Crème Brûlée & Co."), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(rows(), 20, 10000);
@@ -192,23 +213,9 @@ private slots:
         QCOMPARE(rows(), 0);
     }
 
-    void aListWhoseFirstEntryHasNoNameIsAskedTwiceThenReported()
-    {
-        alerts.shown.clear();
-        const QString body = QString(R"({"status":"ok","channels":[{"name":"","url":"%1/browse/teasers.php?channel=world&sub=german"}]})")
-                                 .arg(f.service.baseUrl().toString());
-        QVERIFY(f.service.setFault({"/browse/channel.php?id=world", 0, 0, false, true, body.toUtf8()}));
-        showPage(2);
-        QTRY_VERIFY_WITH_TIMEOUT(alerted("Subcategory data cannot be found."), 15000);
-        QCOMPARE(f.requestsContaining("/browse/channel.php?id=world").size(), 2);
-        QVERIFY(f.service.clearFaults());
-        // Processed as usual after the message: its pages are asked for.
-        QTRY_COMPARE_WITH_TIMEOUT(f.pagesOf("world", "german"), QStringList({"0/20"}), 10000);
-    }
-
     void aChannelLeftWhileItsPageIsOnItsWayLeavesNoRows()
     {
-        QVERIFY(f.service.setFault({"/browse/teasers.php?channel=healthy", 0, 3000, false, false, {}, false, 1}));
+        QVERIFY(f.service.setFault({"/browse/teasers.php", 0, 3000, false, false, {}, false, 1}));
         showPage(3);
         QTRY_VERIFY_WITH_TIMEOUT(!f.pagesOf("healthy", "salads").isEmpty(), 10000);
         showPage(0);
@@ -254,7 +261,6 @@ private slots:
     {
         QFETCH(QString, fbUser);
         QFETCH(bool, loads);
-        Storyboard::registerClass<OpenedScreen>("main_iPhone", "VeliPhoneLoginViewController");
         setLogin(fbUser, {});
         OpenedScreen::opened = 0;
         const int before = int(f.requestsContaining("/getFavorites.php?").size());
@@ -266,8 +272,8 @@ private slots:
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(OpenedScreen::opened, 1, 5000);
             QCOMPARE(int(f.requestsContaining("/getFavorites.php?").size()), before);
+            dismissPresented();
         }
-        dismissPresented();
         setLogin({}, {});
         showPage(0);
     }
@@ -312,7 +318,6 @@ private slots:
         QFETCH(QString, fbUser);
         QFETCH(QString, session);
         QFETCH(bool, favorites);
-        Storyboard::registerClass<OpenedScreen>("main_iPhone", "VeliPhoneLoginViewController");
         OpenedScreen::opened = 0;
         setLogin(fbUser, session);
         screen()->menu();
@@ -336,7 +341,7 @@ private slots:
             QCOMPARE(OpenedScreen::opened, 1);
             menu()->updateLoggedStatueLabel();
             QVERIFY(!menu()->isLoginVCPresented());
-            dismissPresented();
+            dismissPresented(f.container->centerViewController().get()); // over the menu's content screen
             f.container->setMenuState(SideMenuContainer::MenuState::Closed, false);
         }
         setLogin({}, {});
@@ -402,6 +407,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rows(), 20, 10000);
         TableView *table = screen()->thumbnailsTableView();
         table->scrollToTop(false);
+        table->layoutIfNeeded();
+        table->setContentOffset(QPointF(0, VelCategoryViewController::kRowHeight)); // the second row on top
         table->layoutIfNeeded();
         auto *tile = table->cellForRowAtIndexPath(IndexPath::forRow(1, 0))->findChild<VelCategoryImageView *>();
         QTest::mouseClick(tile->infoButton(), Qt::LeftButton);
