@@ -319,12 +319,25 @@ void VelCategoryViewController::channelSelectionMade(View *page)
     loadDataWithSearchSelection();
     const Button *button = pageButton(page);
     const QString title = button ? button->currentTitle() : QString();
+    // The rows of the channel before never stand under "Search" or "Favorites"; results that
+    // brought the strip here stay.
+    const bool searchResults = m_isSearchButtonClicked && m_pager.loadMode() == VelLoadMode::Search;
+    if (!(title == kSearch && searchResults))
+        showNoTeasers();
     if (title == kSearch) {
         m_pager.setLoadMode(VelLoadMode::Search);
         search();
     } else if (title == kFavorites) {
         showFavoritesOrLogin();
     }
+}
+
+void VelCategoryViewController::showNoTeasers()
+{
+    m_newContentAdded.clear();
+    m_imageListingArray = m_selectedSubCategoryDetails = std::make_shared<RecipeTeaserList>();
+    if (m_thumbnailsTableView)
+        m_thumbnailsTableView->reloadData();
 }
 
 void VelCategoryViewController::showFavoritesOrLogin()
@@ -337,7 +350,11 @@ void VelCategoryViewController::showFavoritesOrLogin()
         loadDataWithFavoritesSelection();
         return;
     }
-    DelayedCall::perform(this, 100, [this] { showLoginPage(); });
+    // Without a login screen to offer, the strip goes back to the first channel.
+    DelayedCall::perform(this, 100, [this] {
+        if (!showLoginPage() && !isLoggedIn())
+            resetToHome();
+    });
 }
 
 std::optional<QVariantMap> VelCategoryViewController::selectedChannel() const
@@ -521,30 +538,31 @@ void VelCategoryViewController::resetToHome()
 
 // Screens of the phone storyboard come from their own parts of the application; one that is not
 // there is reported in the log and nothing opens.
-void VelCategoryViewController::presentPhoneScreen(const QString &identifier,
+bool VelCategoryViewController::presentPhoneScreen(const QString &identifier,
                                                    const std::function<void(ViewController *)> &prepare)
 {
     if (!Storyboard::isRegistered(kPhoneStoryboard, identifier)) {
         qCInfo(lcBrowse) << "no screen" << identifier << "to open";
-        return;
+        return false;
     }
     const ViewControllerPtr screen =
         Storyboard::storyboardWithName(kPhoneStoryboard).instantiateViewControllerWithIdentifier(identifier);
     if (!screen)
-        return;
+        return false;
     screen->setProperty("delegate", QVariant::fromValue<QObject *>(this));
     if (prepare)
         prepare(screen.get());
     presentViewController(screen, true);
+    return true;
 }
 
-void VelCategoryViewController::showLoginPage(bool fromControl)
+bool VelCategoryViewController::showLoginPage(bool fromControl)
 {
     if (!VelNetworkManager::checkInternet())
-        return;
+        return false;
     if (!fromControl && isLoggedIn())
-        return;
-    presentPhoneScreen(QStringLiteral("VeliPhoneLoginViewController"), {});
+        return false;
+    return presentPhoneScreen(QStringLiteral("VeliPhoneLoginViewController"), {});
 }
 
 void VelCategoryViewController::search()

@@ -102,8 +102,9 @@ public:
     // The search screen moves the strip back to a page when it closes.
     Q_INVOKABLE void relayoutPageItems(int page);
     void resetToHome();
-    // The login screen, unless a user is logged in (with no argument) or there is no network.
-    void showLoginPage(bool fromControl = false);
+    // The login screen, unless a user is logged in (with no argument) or there is no network;
+    // true when it opened.
+    bool showLoginPage(bool fromControl = false);
     void menu();
     void search();
     void logo() { resetToHome(); }
@@ -185,7 +186,8 @@ private:
     void showFavoritesOrLogin();
     QString extraPageCaption(const QString &title) const;
     void loadMoreWhenFarEnough();
-    void presentPhoneScreen(const QString &identifier, const std::function<void(ViewController *)> &prepare);
+    bool presentPhoneScreen(const QString &identifier, const std::function<void(ViewController *)> &prepare);
+    void showNoTeasers();
     void watchMenuContainer();
     std::optional<QVariantMap> selectedChannel() const;
     static bool isLoggedIn();

@@ -154,6 +154,7 @@ void VelMenuViewController::getCategoryDetails(const std::optional<QVariantMap> 
     } else {
         m_headerViewLabel->setText(mode == VelLoadMode::Favorites ? QStringLiteral("Favorites")
                                                                   : QStringLiteral("Search"));
+        m_categoryItemsArray.clear(); // no channel is shown: no subcategory to offer
         m_menuTableView->reloadData();
     }
     applySeparatorStyle();

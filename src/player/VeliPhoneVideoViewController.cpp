@@ -4,16 +4,13 @@
 #include "app/VelNotificationNames.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Button.h"
 
 void VeliPhoneVideoViewController::viewDidLoad()
 {
     VelVideoViewController::viewDidLoad();
     // No overlay steps the playlist here, so its arrows have nothing to do.
-    if (SFPlaybackControlView *controls = playerControlView()) {
-        controls->leftArrowButton()->setHidden(true);
-        controls->rightArrowButton()->setHidden(true);
-    }
+    if (SFPlaybackControlView *controls = playerControlView())
+        controls->setShowsPlaylistArrows(false);
 }
 
 void VeliPhoneVideoViewController::nextVideoStream()

@@ -5,6 +5,7 @@
 #include "model/RecipeTeaser.h"
 #include "model/VelQueueOperations.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CircularPageStrip.h"
 #include "platform/ui/ImageView.h"
@@ -154,6 +155,34 @@ private slots:
         }
     }
 
+    void aReusedTileKeepsItsNewerRowsPicture()
+    {
+        auto teasers = std::make_shared<RecipeTeaserList>();
+        for (const char *name : {"late-0", "early-1"}) {
+            auto teaser = std::make_shared<RecipeTeaser>();
+            teaser->mTitle = name;
+            teaser->mPictureURL = f.service.url(QString("/pictures/%1-64x48.png").arg(name)).toString();
+            teasers->append(teaser);
+        }
+        // The first row's picture comes late, after the tile already shows the second row.
+        QVERIFY(f.service.setFault({"/pictures/late-0", 0, 1500, false, false, {}, false, 1}));
+        VelCategoryImageView tile;
+        tile.setDelegate(screen());
+        for (int row : {0, 1}) {
+            tile.setTag(row + 1000);
+            tile.setMetaTag(row);
+            tile.updateContainerValues(teasers);
+        }
+        const QSize size = (tile.categoryImageView()->bounds().size() * tile.devicePixelRatioF()).toSize();
+        QTRY_VERIFY_WITH_TIMEOUT(!ImageLoader::sharedLoader().cachedImage(QUrl(teasers->at(0)->mPictureURL), size).isNull(), 10000);
+        QTRY_VERIFY(!ImageLoader::sharedLoader().cachedImage(QUrl(teasers->at(1)->mPictureURL), size).isNull());
+        // The loader hands a picture to its waiters as it caches it: both completions have run.
+        QCOMPARE(tile.recipeTeaser(), teasers->at(1));
+        QCOMPARE(tile.categoryImageView()->image().toImage(),
+                 ImageLoader::sharedLoader().cachedImage(QUrl(teasers->at(1)->mPictureURL), size));
+        QVERIFY(f.service.clearFaults());
+    }
+
     void theMenuListsTheChannelAndShowsTheChosenSubcategory()
     {
         screen()->menu();
@@ -266,6 +295,7 @@ private slots:
         const int before = int(f.requestsContaining("/getFavorites.php?").size());
         showPage(4);
         QCOMPARE(screen()->kLoadController(), loads ? VelLoadMode::Favorites : VelLoadMode::Channels);
+        QCOMPARE(rows(), 0); // the channel's rows are gone
         if (loads) {
             QTRY_COMPARE_WITH_TIMEOUT(int(f.requestsContaining("/getFavorites.php?").size()), before + 1, 10000);
             QCOMPARE(caption(), QString("Favorites"));
