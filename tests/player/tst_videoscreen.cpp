@@ -76,6 +76,29 @@ bool tapStripTile(VelVideoPlayListView *strip, int index)
     return false;
 }
 
+// The demo service, a window of the form's size with a plain root screen, and a playlist of two
+// of the service's clips (2 s, then 3 s) with the first one selected.
+struct PlaybackStage {
+    DemoService service;
+    std::unique_ptr<Window> window;
+    ViewControllerPtr root;
+    RecipeTeaserListPtr list;
+
+    bool start(const QSizeF &size)
+    {
+        if (!service.isRunning() || !Settings::sharedSettings().load(service.clientConfigPath()))
+            return false;
+        window = std::make_unique<Window>(size);
+        root = ViewController::create<ViewController>();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        list = playlistOf({QStringLiteral("/media/clip2.mp4"), QStringLiteral("/media/clip1.mp4")}, &service);
+        VelAppGlobals::sharedAppGlobals().setSelectedCategortItems(list);
+        VelAppGlobals::sharedAppGlobals().setSelectedRecipe(0);
+        return true;
+    }
+};
+
 // Switches the screen as the browse screen's observer does.
 void followSwitches(const std::shared_ptr<VelVideoViewController> &screen)
 {
@@ -396,20 +419,11 @@ void TestVideoScreen::stepOntoATeaserWithoutVideoSaysSoAndMovesOn()
 
 void TestVideoScreen::playsStepsToTheNextTeaserAndClosesWithEscape()
 {
-    DemoService service;
-    QVERIFY2(service.isRunning(), qPrintable(service.errorString()));
-    QVERIFY(Settings::sharedSettings().load(service.clientConfigPath()));
-
-    Window window(QSizeF(1024, 768));
-    auto root = ViewController::create<ViewController>();
-    window.setRootViewController(root);
-    window.makeKeyAndVisible();
-
-    RecipeTeaserListPtr list =
-        playlistOf({QStringLiteral("/media/clip2.mp4"), QStringLiteral("/media/clip1.mp4")}, &service);
-    VelAppGlobals::sharedAppGlobals().setSelectedCategortItems(list);
-    VelAppGlobals::sharedAppGlobals().setSelectedRecipe(0);
-
+    PlaybackStage stage;
+    QVERIFY2(stage.start(QSizeF(1024, 768)), qPrintable(stage.service.errorString()));
+    const DemoService &service = stage.service;
+    const ViewControllerPtr root = stage.root;
+    const RecipeTeaserListPtr list = stage.list;
     auto screen = presentVideoScreen(root, list->at(0));
 
     QTRY_VERIFY_WITH_TIMEOUT(screen->moviePlayerController() && screen->moviePlayerController()->player(), 5000);
@@ -552,19 +566,11 @@ void TestVideoScreen::phoneEndOfVideoStepsUpToTheLastTeaser()
 
 void TestVideoScreen::phonePlaysOnToTheLastTeaserWithoutOverlay()
 {
-    DemoService service;
-    QVERIFY2(service.isRunning(), qPrintable(service.errorString()));
-    QVERIFY(Settings::sharedSettings().load(service.clientConfigPath()));
-
-    Window window(QSizeF(320, 568));
-    auto root = ViewController::create<ViewController>();
-    window.setRootViewController(root);
-    window.makeKeyAndVisible();
-
-    RecipeTeaserListPtr list =
-        playlistOf({QStringLiteral("/media/clip2.mp4"), QStringLiteral("/media/clip1.mp4")}, &service);
-    VelAppGlobals::sharedAppGlobals().setSelectedCategortItems(list);
-    VelAppGlobals::sharedAppGlobals().setSelectedRecipe(0);
+    PlaybackStage stage;
+    QVERIFY2(stage.start(QSizeF(320, 568)), qPrintable(stage.service.errorString()));
+    const DemoService &service = stage.service;
+    const ViewControllerPtr root = stage.root;
+    const RecipeTeaserListPtr list = stage.list;
     auto screen = presentVideoScreen<VeliPhoneVideoViewController>(root, list->at(0));
 
     QTRY_VERIFY_WITH_TIMEOUT(screen->moviePlayerController() && screen->moviePlayerController()->player(), 5000);
