@@ -4,8 +4,11 @@
 #include "account/VelViewController.h"
 #include "ads/VelYuMeAdViewController.h"
 #include "browse/VelBrowseViewController.h"
+#include "browse/VelCategoryViewController.h"
+#include "browse/VelMenuViewController.h"
 #include "platform/ui/Storyboard.h"
 #include "player/VelVideoViewController.h"
+#include "player/VeliPhoneVideoViewController.h"
 #include "search/VelSearchViewController.h"
 
 void registerScreens()
@@ -22,4 +25,7 @@ void registerScreens()
     Storyboard::registerClass<VelYuMeAdViewController>("MainStoryboard", "YuMeAdViewController");
     Storyboard::registerClass<VelYuMeAdViewController>("main_iPhone", "YuMeAdViewController");
     Storyboard::registerClass<VelSearchViewController>("MainStoryboard", "SearchViewController");
+    Storyboard::registerClass<VelCategoryViewController>("main_iPhone", "VelCategoryViewController");
+    Storyboard::registerClass<VelMenuViewController>("main_iPhone", "VelMenuViewController");
+    Storyboard::registerClass<VeliPhoneVideoViewController>("main_iPhone", "VeliPhoneVideoViewController");
 }
