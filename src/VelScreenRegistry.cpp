@@ -2,10 +2,12 @@
 
 #include "account/VelTopBarController.h"
 #include "account/VelViewController.h"
+#include "account/VeliPhoneLoginViewController.h"
 #include "ads/VelYuMeAdViewController.h"
 #include "browse/VelBrowseViewController.h"
 #include "platform/ui/Storyboard.h"
 #include "player/VelVideoViewController.h"
+#include "search/VelCategorySearchViewController.h"
 #include "search/VelSearchViewController.h"
 
 void registerScreens()
@@ -22,4 +24,6 @@ void registerScreens()
     Storyboard::registerClass<VelYuMeAdViewController>("MainStoryboard", "YuMeAdViewController");
     Storyboard::registerClass<VelYuMeAdViewController>("main_iPhone", "YuMeAdViewController");
     Storyboard::registerClass<VelSearchViewController>("MainStoryboard", "SearchViewController");
+    Storyboard::registerClass<VeliPhoneLoginViewController>("main_iPhone", "VeliPhoneLoginViewController");
+    Storyboard::registerClass<VelCategorySearchViewController>("main_iPhone", "VelCategorySearchViewController");
 }
