@@ -7,6 +7,7 @@
 #include "browse/VelBrowseViewController.h"
 #include "platform/ui/Storyboard.h"
 #include "player/VelVideoViewController.h"
+#include "recipe/VelOtherInfoViewController.h"
 #include "search/VelCategorySearchViewController.h"
 #include "search/VelSearchViewController.h"
 
@@ -26,4 +27,5 @@ void registerScreens()
     Storyboard::registerClass<VelSearchViewController>("MainStoryboard", "SearchViewController");
     Storyboard::registerClass<VeliPhoneLoginViewController>("main_iPhone", "VeliPhoneLoginViewController");
     Storyboard::registerClass<VelCategorySearchViewController>("main_iPhone", "VelCategorySearchViewController");
+    Storyboard::registerClass<VelOtherInfoViewController>("main_iPhone", "VelOtherInfoViewController");
 }
