@@ -1,0 +1,491 @@
+#include "recipe/VelRecipeInfoOverlayView.h"
+
+#include "recipe/VelRecipeInfoHost.h"
+#include "recipe/VelRecipeInfoText.h"
+
+#include "account/VelFaceBookManager.h"
+#include "account/VelMainScreen.h"
+#include "account/VelTopBarController.h"
+#include "app/VelAppGlobals.h"
+#include "app/VelNotificationNames.h"
+#include "app/VelUsageEvents.h"
+#include "model/RecipeDetail.h"
+#include "model/RecipeTeaser.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/net/UrlConnection.h"
+#include "platform/social/PostComposer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/ImageNamed.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "service/VelNetworkManager.h"
+#include "service/VelRequestType.h"
+#include "service/VelUserDefaultsKeys.h"
+
+#include <QDesktopServices>
+
+namespace {
+const auto kTitle = QStringLiteral("Brantell");
+const QRectF kPanelFrame(150, 0, 527, 724);
+const QColor kPanelColor(40, 43, 47, 242);
+const QColor kBodyText(210, 200, 218);
+constexpr qreal kTallest = 1.0e6;
+constexpr qreal kLeftColumnMax = 300;
+// Pixels of the tweet sheet's picture: twice its 110-point frame.
+const QSize kTweetPicturePixels(220, 220);
+
+QPointer<VelRecipeInfoOverlayView> &sharedSlot()
+{
+    static QPointer<VelRecipeInfoOverlayView> instance;
+    return instance;
+}
+
+QFont regular16() { return Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 16); }
+QFont bold(qreal size) { return Fonts::font(QStringLiteral("TitilliumWeb-Bold"), size); }
+
+View *rootView()
+{
+    VelMainScreen *main = VelMainScreen::rootMainScreen();
+    return main ? main->mainScreenView() : nullptr;
+}
+
+void showPlainAlert(const QString &message)
+{
+    showAlert(kTitle, message, nullptr, QStringLiteral("OK"));
+}
+} // namespace
+
+// ---- The shared instance ---------------------------------------------------------------------
+
+VelRecipeInfoOverlayView::VelRecipeInfoOverlayView() : ScrollView(kPanelFrame)
+{
+    setBackgroundColor(kPanelColor);
+    setShowsHorizontalScrollIndicator(false);
+}
+
+VelRecipeInfoOverlayView::~VelRecipeInfoOverlayView()
+{
+    // Nobody else would take the root screen's busy overlay away.
+    if (m_favoriteRequestPending)
+        if (View *root = rootView())
+            ProgressOverlay::hideOverlayForView(root, false);
+}
+
+VelRecipeInfoOverlayView *VelRecipeInfoOverlayView::sharedRecipeInfoOverlayInstance()
+{
+    if (!sharedSlot())
+        sharedSlot() = new VelRecipeInfoOverlayView;
+    return sharedSlot();
+}
+
+VelRecipeInfoOverlayView *VelRecipeInfoOverlayView::existingSharedInstance()
+{
+    return sharedSlot();
+}
+
+void VelRecipeInfoOverlayView::resetSharedRecipeInfoOverlayInstance()
+{
+    if (VelRecipeInfoOverlayView *panel = sharedSlot()) {
+        panel->removeFromSuperview();
+        panel->deleteLater();
+    }
+    sharedSlot() = nullptr;
+}
+
+PostComposer *VelRecipeInfoOverlayView::tweetSheet() const
+{
+    return m_tweetSheet.get();
+}
+
+// ---- Layout ----------------------------------------------------------------------------------
+
+void VelRecipeInfoOverlayView::didRecieveRecipeInformation()
+{
+    resetAllRecipeDetails();
+    m_recipeDetail = videoController() ? videoController()->detailedRecipe() : nullptr;
+    if (m_overlayScreenType == Information)
+        populateTheRecipeDetails();
+    else
+        designIngredientsAndDirections();
+}
+
+void VelRecipeInfoOverlayView::resetAllRecipeDetails()
+{
+    for (View *sub : subviews()) {
+        if (qobject_cast<ProgressOverlay *>(sub))
+            continue; // a share in progress outlives the rebuild
+        sub->removeFromSuperview();
+        sub->deleteLater();
+    }
+    m_yValue = 0;
+    setContentOffset(QPointF(0, 0));
+}
+
+Label *VelRecipeInfoOverlayView::addLabel(View *parent, const QRectF &frame, const QFont &font,
+                                          const QString &text, const QColor &color)
+{
+    auto *label = new Label(frame);
+    label->setFont(font);
+    label->setText(text);
+    label->setTextColor(color);
+    label->setNumberOfLines(0);
+    label->setBackgroundColor(Qt::transparent);
+    parent->addSubview(label);
+    return label;
+}
+
+void VelRecipeInfoOverlayView::populateTheRecipeDetails()
+{
+    m_yValue = 40;
+    designTheTitleForRecipe();
+    if (m_recipeDetail && !m_recipeDetail->mAuthor.isEmpty())
+        designRecipeAuthorWithTitle(m_recipeDetail->mAuthor);
+    if (m_recipeDetail && !m_recipeDetail->mDescriptionText.isEmpty())
+        designRecipeDescriptionWithText(m_recipeDetail->mDescriptionText);
+    designShareIconsForRecipe();
+    setContentSize(QSizeF(bounds().width(), m_yValue + 10));
+}
+
+void VelRecipeInfoOverlayView::designTheTitleForRecipe()
+{
+    const QString title = m_recipeDetail ? m_recipeDetail->mTitle : QString();
+    const qreal height = Label::textSize(title, bold(21), QSizeF(500, 100)).height();
+    addLabel(this, QRectF(20, m_yValue, 500, height), bold(21), title, Qt::white);
+    m_yValue += height + 10;
+}
+
+void VelRecipeInfoOverlayView::designRecipeAuthorWithTitle(const QString &author)
+{
+    addLabel(this, QRectF(20, m_yValue, 40, 20), regular16(), QStringLiteral("By"), kBodyText);
+    // As wide as the name, but never past the panel's edge.
+    const qreal width = qMin(Label::textSize(author, regular16(), QSizeF(kTallest, 20), 1).width(),
+                             bounds().width() - 70);
+    addLabel(this, QRectF(50, m_yValue, width, 20), regular16(), author, kBodyText)->setNumberOfLines(1);
+    m_yValue += 30;
+}
+
+void VelRecipeInfoOverlayView::designRecipeDescriptionWithText(const QString &text)
+{
+    const qreal width = bounds().width() - 40;
+    const qreal height = Label::textSize(text, regular16(), QSizeF(width, 1000)).height();
+    addLabel(this, QRectF(20, m_yValue, width, height), regular16(), text, kBodyText);
+    m_yValue += height + 10;
+}
+
+void VelRecipeInfoOverlayView::designShareIconsForRecipe()
+{
+    auto *actions = addLabel(this, QRectF(20, m_yValue, 100, 20), bold(21), QStringLiteral("Actions"), Qt::white);
+    actions->setNumberOfLines(1);
+    m_yValue += 40;
+    const struct {
+        qreal x;
+        const char *picture;
+        int tag;
+    } buttons[] = {{20, "FacebookShare.png", FacebookTag},
+                   {97, "TwitterShare.png", TwitterTag},
+                   {174, "big_favorites", FavoriteTag}};
+    for (const auto &b : buttons) {
+        auto *button = new Button(QRectF(b.x, m_yValue, 47, 47));
+        button->setBackgroundImage(ImageNamed::image(QLatin1String(b.picture)));
+        button->setTag(b.tag);
+        button->addTarget(Control::TouchUpInside,
+                          [this](Control *sender) { shareOnSocialMedia(static_cast<Button *>(sender)); });
+        addSubview(button);
+    }
+    m_yValue += 67;
+    removeFavoriteIcon();
+}
+
+void VelRecipeInfoOverlayView::designIngredientsAndDirections()
+{
+    setContentSize(QSizeF(bounds().width(), bounds().height()));
+    m_yValue = 50;
+    const qreal limit = bounds().height() / 2 - 75;
+    if (m_recipeDetail && !m_recipeDetail->mIngredients.isEmpty())
+        designIngredients(m_recipeDetail->mIngredients, limit);
+    if (m_recipeDetail && !m_recipeDetail->mPreparationSteps.isEmpty())
+        designDirections(m_recipeDetail->mPreparationSteps, limit);
+}
+
+void VelRecipeInfoOverlayView::designIngredients(const QString &ingredients, qreal limit)
+{
+    addLabel(this, QRectF(20, m_yValue, 200, 24), bold(18), QStringLiteral("Ingredients"), Qt::white);
+    m_yValue += 40;
+    const VelRecipeInfoText::IngredientColumns columns = VelRecipeInfoText::ingredientColumns(ingredients);
+    const QFont font = regular16();
+    const QSizeF measure = Label::textSize(columns.measureEntry, font, QSizeF(kLeftColumnMax, kTallest));
+    const qreal leftWidth = qMin(measure.width(), kLeftColumnMax);
+    const qreal rightX = leftWidth + 40;
+    const qreal rightWidth = int(bounds().width() - leftWidth - 50);
+
+    m_ingredientsSV = new ScrollView(QRectF(0, m_yValue, bounds().width(), 0));
+    m_ingredientsSV->setShowsHorizontalScrollIndicator(false);
+    qreal y = 20;
+    for (const VelRecipeInfoText::IngredientRow &row : columns.rows) {
+        if (!row.left.isEmpty())
+            addLabel(m_ingredientsSV, QRectF(20, y, leftWidth, measure.height()), font, row.left, kBodyText);
+        const qreal height = Label::textSize(row.right, font, QSizeF(rightWidth, kTallest)).height();
+        if (!row.right.isEmpty())
+            addLabel(m_ingredientsSV, QRectF(rightX, y, rightWidth, height), font, row.right, kBodyText);
+        y += height + 10;
+    }
+    m_ingredientsSV->setContentSize(QSizeF(bounds().width(), y));
+    const qreal boxHeight = qMin(y, limit);
+    m_ingredientsSV->setFrame(QRectF(0, m_yValue, bounds().width(), boxHeight));
+    addSubview(m_ingredientsSV);
+    m_yValue += y > limit ? limit + 10 : y;
+    appendDividerLine();
+}
+
+void VelRecipeInfoOverlayView::appendDividerLine()
+{
+    auto *line = new ImageView(QRectF(0, m_yValue + 10, bounds().width(), 2));
+    line->setImage(ImageNamed::image(QStringLiteral("verticalLine.png")));
+    addSubview(line);
+    m_yValue += 2 + 20;
+}
+
+void VelRecipeInfoOverlayView::designDirections(const QString &steps, qreal limit)
+{
+    m_yValue += 10;
+    addLabel(this, QRectF(20, m_yValue, 200, 24), bold(18), QStringLiteral("Directions"), Qt::white);
+    m_yValue += 40;
+    const QString text = VelRecipeInfoText::directionsText(steps);
+    const qreal textHeight = Label::textSize(text, regular16(), QSizeF(480, kTallest)).height();
+    m_directionsSV = new ScrollView(QRectF(0, m_yValue, bounds().width(), qMin(textHeight + 20, limit)));
+    m_directionsSV->setShowsHorizontalScrollIndicator(false);
+    addLabel(m_directionsSV, QRectF(20, 0, 480, textHeight), regular16(), text, kBodyText);
+    m_directionsSV->setContentSize(QSizeF(bounds().width(), textHeight + 20));
+    addSubview(m_directionsSV);
+}
+
+// ---- Actions ---------------------------------------------------------------------------------
+
+void VelRecipeInfoOverlayView::shareOnSocialMedia(Button *sender)
+{
+    if (!sender)
+        return;
+    switch (sender->tag()) {
+    case FacebookTag:
+        shareOnFacebook();
+        break;
+    case TwitterTag:
+        shareOnTwitter();
+        break;
+    case FavoriteTag:
+        addToFavoriteList();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Favorites -------------------------------------------------------------------------------
+
+void VelRecipeInfoOverlayView::removeFavoriteIcon()
+{
+    const RecipeTeaserPtr teaser = videoController() ? videoController()->aReciepeTeaser() : nullptr;
+    const RecipeTeaserListPtr favorites = VelAppGlobals::sharedAppGlobals().mFavoritesArray();
+    if (!teaser || !favorites || favorites->isEmpty()
+        || !VelAppGlobals::sharedAppGlobals().isFavorite(teaser->mRecipeID))
+        return;
+    if (View *button = viewWithTag(FavoriteTag)) {
+        button->removeFromSuperview();
+        button->deleteLater();
+    }
+    NotificationCenter::defaultCenter().postNotification(QLatin1String(VelNotification::UpdateFavIcon));
+}
+
+void VelRecipeInfoOverlayView::addToFavoriteList()
+{
+    if (!VelNetworkManager::checkInternet())
+        return;
+    if (!VelTopBarController::isUserLoggedIn()) {
+        showAlert(kTitle, QStringLiteral("Video not added to Favorites! Please login to add video to favorite."),
+                  nullptr, QStringLiteral("Ok"));
+        return;
+    }
+    const RecipeTeaserPtr teaser = videoController() ? videoController()->aReciepeTeaser() : nullptr;
+    if (!teaser)
+        return;
+    if (View *root = rootView())
+        ProgressOverlay::showOverlayAddedTo(root, true);
+    // One request at a time from this button.
+    if (auto *button = qobject_cast<Button *>(viewWithTag(FavoriteTag)))
+        button->setEnabled(false);
+    m_favoriteRequestPending = true;
+    auto *manager = new VelNetworkManager;
+    manager->setDelegate(this);
+    manager->requestForFavoriteItemAdd(
+        teaser->mNodeID, UserDefaults::standardUserDefaults().stringForKey(QLatin1String(VelUserDefaultsKey::SessionID)));
+    VelUsageEvents::trackVideo(QLatin1String(VelUsageEvents::AddToFavoritesOverlay), *teaser);
+}
+
+void VelRecipeInfoOverlayView::didRecieveDataSuccessfully(const QVariant &, VelRequestType requestType)
+{
+    if (requestType != VelRequestType::FavoriteAdd)
+        return;
+    m_favoriteRequestPending = false;
+    if (View *root = rootView())
+        ProgressOverlay::hideOverlayForView(root, true);
+    const RecipeTeaserPtr teaser = videoController() ? videoController()->aReciepeTeaser() : nullptr;
+    if (teaser) {
+        VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
+        RecipeTeaserListPtr favorites = globals.mFavoritesArray();
+        if (!favorites) {
+            favorites = std::make_shared<RecipeTeaserList>();
+            globals.setMFavoritesArray(favorites);
+        }
+        favorites->insert(0, teaser);
+    }
+    showAlert(kTitle, QStringLiteral("Video added to Favorites!"), nullptr, QStringLiteral("Ok"));
+    removeFavoriteIcon();
+}
+
+void VelRecipeInfoOverlayView::didFailWithMessage(const QString &, VelRequestType requestType)
+{
+    if (requestType == VelRequestType::FavoriteAdd)
+        favoriteRequestFailed();
+}
+
+// The service did not answer at all: said like a refusal rather than left behind a busy overlay.
+void VelRecipeInfoOverlayView::didFailToConnectWithRequestType(VelRequestType requestType)
+{
+    if (requestType == VelRequestType::FavoriteAdd)
+        favoriteRequestFailed();
+}
+
+void VelRecipeInfoOverlayView::favoriteRequestFailed()
+{
+    m_favoriteRequestPending = false;
+    if (View *root = rootView())
+        ProgressOverlay::hideOverlayForView(root, true);
+    if (auto *button = qobject_cast<Button *>(viewWithTag(FavoriteTag)))
+        button->setEnabled(true);
+    showAlert(kTitle, QStringLiteral("Video not added to Favorites!"), nullptr, QStringLiteral("Ok"));
+}
+
+// ---- Twitter ---------------------------------------------------------------------------------
+
+void VelRecipeInfoOverlayView::shareOnTwitter()
+{
+    const QUrl intentBase(Settings::sharedSettings().value(SettingKey::SocialTweetIntentUrl));
+    ViewController *presenter = videoController() ? videoController()->sheetPresenter() : nullptr;
+    if (!UrlConnection::isWebAddress(intentBase) || !presenter) {
+        showSorryAlert();
+        return;
+    }
+    if (m_tweetSheet)
+        return; // one sheet at a time
+    const QString title = m_recipeDetail ? m_recipeDetail->mTitle : QString();
+    const QString author = m_recipeDetail ? m_recipeDetail->mAuthor : QString();
+    openTweetSheet(VelRecipeInfoText::tweetText(title, author), intentBase);
+    presenter->presentViewController(m_tweetSheet, true);
+    if (const RecipeTeaserPtr teaser = videoController()->aReciepeTeaser())
+        VelUsageEvents::trackVideo(QLatin1String(VelUsageEvents::ShareVideoOnTwitter), *teaser);
+}
+
+void VelRecipeInfoOverlayView::openTweetSheet(const QString &text, const QUrl &intentBase)
+{
+    m_tweetSheet = ViewController::create<PostComposer>(QStringLiteral("Tweet"));
+    m_tweetSheet->setInitialText(text);
+    const QUrl link(m_recipeDetail ? m_recipeDetail->mURL : QString());
+    if (UrlConnection::isWebAddress(link))
+        m_tweetSheet->addURL(link);
+    const QUrl picture(m_recipeDetail ? m_recipeDetail->mPictureURL : QString());
+    if (UrlConnection::isWebAddress(picture)) {
+        m_tweetSheet->setImageLoading();
+        std::weak_ptr<PostComposer> sheet = m_tweetSheet;
+        // Decoded off the main thread, within the loader's pixel budget; the sheet is usable
+        // meanwhile and simply shows no picture when none comes.
+        ImageLoader::sharedLoader().load(picture, kTweetPicturePixels, m_tweetSheet.get(),
+                                         [sheet](const QImage &image) {
+                                             if (auto s = sheet.lock())
+                                                 s->addImage(image);
+                                         });
+    }
+    QPointer<VelRecipeInfoOverlayView> self(this);
+    std::weak_ptr<PostComposer> weakSheet = m_tweetSheet;
+    m_tweetSheet->setCompletionHandler([self, weakSheet, intentBase](PostComposer::Result result, const QString &text) {
+        if (auto sheet = weakSheet.lock())
+            sheet->dismissViewControllerAnimated(true);
+        if (self)
+            self->tweetSheetFinished(result == PostComposer::Result::Done, text, intentBase);
+    });
+}
+
+// The post itself happens on the network's page in the browser: the app cannot know whether it
+// was sent, so it claims nothing.
+void VelRecipeInfoOverlayView::tweetSheetFinished(bool posted, const QString &text, const QUrl &intentBase)
+{
+    m_tweetSheet.reset();
+    if (!posted)
+        return;
+    const QUrl intent = VelRecipeInfoText::tweetIntentUrl(intentBase.toString(), text,
+                                                          m_recipeDetail ? m_recipeDetail->mURL : QString());
+    if (intent.isEmpty() || !QDesktopServices::openUrl(intent)) {
+        qCInfo(lcSocial) << "shareOnTwitter: no web browser could be opened";
+        showSorryAlert();
+    }
+}
+
+void VelRecipeInfoOverlayView::showSorryAlert()
+{
+    AlertSpec alert{QStringLiteral("Sorry"),
+                    QStringLiteral("You cant send a Tweet right now. Make sure your device is connected and "
+                                   "you have a Twitter account configured in iOS settings."),
+                    QStringLiteral("OK"), QString(), kSorryAlertTag};
+    if (AlertPresenter *presenter = AlertPresenter::current())
+        presenter->present(alert, this);
+}
+
+void VelRecipeInfoOverlayView::alertViewClickedButtonAtIndex(int, int)
+{
+    // Closing is all: there is no settings page to send the user to.
+}
+
+// ---- Facebook --------------------------------------------------------------------------------
+
+void VelRecipeInfoOverlayView::shareOnFacebook()
+{
+    if (!VelNetworkManager::checkInternet()) {
+        ProgressOverlay::hideOverlayForView(this, true);
+        return;
+    }
+    ProgressOverlay *overlay = ProgressOverlay::showOverlayAddedTo(this, true);
+    overlay->setFrame(visibleRect());
+    overlay->setLabelText(QStringLiteral("Finish sharing in your web browser"));
+    overlay->setCancelAction(QStringLiteral("Cancel"), [] { VelFaceBookManager::sharedManager().cancelBrowserWait(); });
+    if (const RecipeTeaserPtr teaser = videoController() ? videoController()->aReciepeTeaser() : nullptr)
+        VelUsageEvents::trackVideo(QLatin1String(VelUsageEvents::ShareVideoOnFacebook), *teaser);
+    VelFaceBookManager &facebook = VelFaceBookManager::sharedManager();
+    facebook.setDelegate(this);
+    if (facebook.isSessionOpen())
+        uploadRecipe();
+    else
+        facebook.openSessionWithAllowLoginUI(true);
+}
+
+void VelRecipeInfoOverlayView::uploadRecipe()
+{
+    VelFaceBookManager &facebook = VelFaceBookManager::sharedManager();
+    facebook.setDelegate(this);
+    facebook.uploadRecipeWithRecipeModel(m_postParams, m_recipeDetail);
+}
+
+void VelRecipeInfoOverlayView::userDataFetchedSuccessFully(const std::optional<QVariantMap> &)
+{
+    uploadRecipe();
+}
+
+void VelRecipeInfoOverlayView::uploadedImageSuccessFully(bool success)
+{
+    showPlainAlert(success ? QStringLiteral("Posted successfully.") : QStringLiteral("Post Cancelled."));
+    ProgressOverlay::hideOverlayForView(this, true);
+}
