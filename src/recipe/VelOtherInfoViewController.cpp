@@ -427,12 +427,28 @@ void VelOtherInfoViewController::removeShareIcons()
 void VelOtherInfoViewController::shareOnSocialMedia(Button *sender)
 {
     switch (sender->tag()) {
+    case FacebookTag:
+        shareOnFacebook();
+        break;
+    case TwitterTag:
+        shareOnTwitter();
+        break;
     case FavoriteTag:
         favorite(sender);
         break;
     default:
         break;
     }
+}
+
+ViewController *VelOtherInfoViewController::tweetSheetPresenter()
+{
+    return this;
+}
+
+View *VelOtherInfoViewController::shareProgressHost()
+{
+    return isViewLoaded() ? view() : nullptr;
 }
 
 // ---- favorites -----------------------------------------------------------------------------

@@ -1,27 +1,30 @@
 #pragma once
 
-#include "account/VelFaceBookManagerDelegate.h"
 #include "model/ModelTypes.h"
 #include "platform/ui/DelegatePtr.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "recipe/VelOtherInfoDelegate.h"
+#include "recipe/VelRecipeSharing.h"
+#include "recipe/VelRecipeSharingHost.h"
 #include "service/VelNetworkManagerDelegate.h"
 
 #include <QList>
 #include <QPointer>
 #include <QVariantMap>
+#include <optional>
 
 class Button;
 class Label;
+class PostComposer;
 class VelPhoneRootScreen;
 
 // The phone's recipe information ("main_iPhone" / "VelOtherInfoViewController"), presented by
 // the category screen for the playlist's selected recipe: four pages chosen by the buttons
 // (information, summary, ingredients, directions), the favorite button and the share panel.
 class VelOtherInfoViewController : public ViewController,
-                                   public VelFaceBookManagerDelegate,
-                                   public VelNetworkManagerDelegate {
+                                   public VelNetworkManagerDelegate,
+                                   public VelRecipeSharingHost {
     Q_OBJECT
 public:
     enum PageTag { InformationPage = 100, SummaryPage = 101, IngredientsPage = 102, DirectionsPage = 103 };
@@ -39,7 +42,8 @@ public:
     void setButtonTag(int tag) { m_buttonTag = tag; }
     RecipeTeaserPtr aReciepeTeaser() const { return m_teaser; }
     RecipeDetailPtr detailedRecipe() const { return m_detail; }
-    QVariantMap &postParams() { return m_postParams; }
+    QVariantMap &postParams() { return m_sharing.postParams(); }
+    PostComposer *tweetSheet() const { return m_sharing.tweetSheet(); }
     bool shareViewOpened() const { return m_shareViewOpened; }
     bool isMyFavourite() const { return m_isMyFavourite; }
     bool isFavoriteButtonTapped() const { return m_isFavoriteButtonTapped; }
@@ -66,6 +70,8 @@ public:
     void favorite(QObject *sender);
     void scrollViewTouchAction();
     void shareOnSocialMedia(Button *sender);
+    void shareOnTwitter() { m_sharing.shareOnTwitter(); }
+    void shareOnFacebook() { m_sharing.shareOnFacebook(); }
     void addToFavoriteList();
     void removeFromFavoriteList();
     void designShareIconsForRecipe();
@@ -75,6 +81,11 @@ public:
     void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
     void didFailWithMessage(const QString &message, VelRequestType requestType) override;
     void didFailToConnectWithRequestType(VelRequestType requestType) override;
+    // VelRecipeSharingHost: this screen's recipe; the tweet sheet goes over this screen.
+    RecipeDetailPtr sharedRecipeDetail() const override { return m_detail; }
+    RecipeTeaserPtr sharedRecipeTeaser() const override { return m_teaser; }
+    ViewController *tweetSheetPresenter() override;
+    View *shareProgressHost() override;
 
 protected:
     void loadView() override;
@@ -102,7 +113,8 @@ private:
     DelegatePtr<VelOtherInfoDelegate> m_delegate;
     RecipeTeaserPtr m_teaser;
     RecipeDetailPtr m_detail;
-    QVariantMap m_postParams;
+    // A social login made for a share counts as the user's login here.
+    VelRecipeSharing m_sharing{this, true};
     int m_buttonTag = InformationPage;
     qreal m_yValue = 0;
     bool m_shareViewOpened = false;

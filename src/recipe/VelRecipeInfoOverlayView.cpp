@@ -3,7 +3,6 @@
 #include "recipe/VelRecipeInfoHost.h"
 #include "recipe/VelRecipeInfoText.h"
 
-#include "account/VelFaceBookManager.h"
 #include "account/VelMainScreen.h"
 #include "account/VelTopBarController.h"
 #include "app/VelAppGlobals.h"
@@ -13,11 +12,7 @@
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/ImageLoader.h"
-#include "platform/net/UrlConnection.h"
-#include "platform/social/PostComposer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
@@ -28,8 +23,6 @@
 #include "service/VelRequestType.h"
 #include "service/VelUserDefaultsKeys.h"
 
-#include <QDesktopServices>
-
 namespace {
 const auto kTitle = QStringLiteral("Brantell");
 const QRectF kPanelFrame(150, 0, 527, 724);
@@ -37,8 +30,6 @@ const QColor kPanelColor(40, 43, 47, 242);
 const QColor kBodyText(210, 200, 218);
 constexpr qreal kTallest = 1.0e6;
 constexpr qreal kLeftColumnMax = 300;
-// Pixels of the tweet sheet's picture: twice its 110-point frame.
-const QSize kTweetPicturePixels(220, 220);
 
 QPointer<VelRecipeInfoOverlayView> &sharedSlot()
 {
@@ -53,11 +44,6 @@ View *rootView()
 {
     VelMainScreen *main = VelMainScreen::rootMainScreen();
     return main ? main->mainScreenView() : nullptr;
-}
-
-void showPlainAlert(const QString &message)
-{
-    showAlert(kTitle, message, nullptr, QStringLiteral("OK"));
 }
 } // namespace
 
@@ -98,9 +84,20 @@ void VelRecipeInfoOverlayView::resetSharedRecipeInfoOverlayInstance()
     sharedSlot() = nullptr;
 }
 
-PostComposer *VelRecipeInfoOverlayView::tweetSheet() const
+RecipeTeaserPtr VelRecipeInfoOverlayView::sharedRecipeTeaser() const
 {
-    return m_tweetSheet.get();
+    return videoController() ? videoController()->aReciepeTeaser() : nullptr;
+}
+
+ViewController *VelRecipeInfoOverlayView::tweetSheetPresenter()
+{
+    return videoController() ? videoController()->sheetPresenter() : nullptr;
+}
+
+// Over the part of the panel in sight.
+void VelRecipeInfoOverlayView::placeShareProgress(ProgressOverlay *overlay)
+{
+    overlay->setFrame(visibleRect());
 }
 
 // ---- Layout ----------------------------------------------------------------------------------
@@ -369,123 +366,4 @@ void VelRecipeInfoOverlayView::favoriteRequestFailed()
     if (auto *button = qobject_cast<Button *>(viewWithTag(FavoriteTag)))
         button->setEnabled(true);
     showAlert(kTitle, QStringLiteral("Video not added to Favorites!"), nullptr, QStringLiteral("Ok"));
-}
-
-// ---- Twitter ---------------------------------------------------------------------------------
-
-void VelRecipeInfoOverlayView::shareOnTwitter()
-{
-    const QUrl intentBase(Settings::sharedSettings().value(SettingKey::SocialTweetIntentUrl));
-    ViewController *presenter = videoController() ? videoController()->sheetPresenter() : nullptr;
-    if (!UrlConnection::isWebAddress(intentBase) || !presenter) {
-        showSorryAlert();
-        return;
-    }
-    if (m_tweetSheet)
-        return; // one sheet at a time
-    const QString title = m_recipeDetail ? m_recipeDetail->mTitle : QString();
-    const QString author = m_recipeDetail ? m_recipeDetail->mAuthor : QString();
-    openTweetSheet(VelRecipeInfoText::tweetText(title, author), intentBase);
-    presenter->presentViewController(m_tweetSheet, true);
-    if (const RecipeTeaserPtr teaser = videoController()->aReciepeTeaser())
-        VelUsageEvents::trackVideo(QLatin1String(VelUsageEvents::ShareVideoOnTwitter), *teaser);
-}
-
-void VelRecipeInfoOverlayView::openTweetSheet(const QString &text, const QUrl &intentBase)
-{
-    m_tweetSheet = ViewController::create<PostComposer>(QStringLiteral("Tweet"));
-    m_tweetSheet->setInitialText(text);
-    const QUrl link(m_recipeDetail ? m_recipeDetail->mURL : QString());
-    if (UrlConnection::isWebAddress(link))
-        m_tweetSheet->addURL(link);
-    const QUrl picture(m_recipeDetail ? m_recipeDetail->mPictureURL : QString());
-    if (UrlConnection::isWebAddress(picture)) {
-        m_tweetSheet->setImageLoading();
-        std::weak_ptr<PostComposer> sheet = m_tweetSheet;
-        // Decoded off the main thread, within the loader's pixel budget; the sheet is usable
-        // meanwhile and simply shows no picture when none comes.
-        ImageLoader::sharedLoader().load(picture, kTweetPicturePixels, m_tweetSheet.get(),
-                                         [sheet](const QImage &image) {
-                                             if (auto s = sheet.lock())
-                                                 s->addImage(image);
-                                         });
-    }
-    QPointer<VelRecipeInfoOverlayView> self(this);
-    std::weak_ptr<PostComposer> weakSheet = m_tweetSheet;
-    m_tweetSheet->setCompletionHandler([self, weakSheet, intentBase](PostComposer::Result result, const QString &text) {
-        if (auto sheet = weakSheet.lock())
-            sheet->dismissViewControllerAnimated(true);
-        if (self)
-            self->tweetSheetFinished(result == PostComposer::Result::Done, text, intentBase);
-    });
-}
-
-// The post itself happens on the network's page in the browser: the app cannot know whether it
-// was sent, so it claims nothing.
-void VelRecipeInfoOverlayView::tweetSheetFinished(bool posted, const QString &text, const QUrl &intentBase)
-{
-    m_tweetSheet.reset();
-    if (!posted)
-        return;
-    const QUrl intent = VelRecipeInfoText::tweetIntentUrl(intentBase.toString(), text,
-                                                          m_recipeDetail ? m_recipeDetail->mURL : QString());
-    if (intent.isEmpty() || !QDesktopServices::openUrl(intent)) {
-        qCInfo(lcSocial) << "shareOnTwitter: no web browser could be opened";
-        showSorryAlert();
-    }
-}
-
-void VelRecipeInfoOverlayView::showSorryAlert()
-{
-    AlertSpec alert{QStringLiteral("Sorry"),
-                    QStringLiteral("You cant send a Tweet right now. Make sure your device is connected and "
-                                   "you have a Twitter account configured in iOS settings."),
-                    QStringLiteral("OK"), QString(), kSorryAlertTag};
-    if (AlertPresenter *presenter = AlertPresenter::current())
-        presenter->present(alert, this);
-}
-
-void VelRecipeInfoOverlayView::alertViewClickedButtonAtIndex(int, int)
-{
-    // Closing is all: there is no settings page to send the user to.
-}
-
-// ---- Facebook --------------------------------------------------------------------------------
-
-void VelRecipeInfoOverlayView::shareOnFacebook()
-{
-    if (!VelNetworkManager::checkInternet()) {
-        ProgressOverlay::hideOverlayForView(this, true);
-        return;
-    }
-    ProgressOverlay *overlay = ProgressOverlay::showOverlayAddedTo(this, true);
-    overlay->setFrame(visibleRect());
-    overlay->setLabelText(QStringLiteral("Finish sharing in your web browser"));
-    overlay->setCancelAction(QStringLiteral("Cancel"), [] { VelFaceBookManager::sharedManager().cancelBrowserWait(); });
-    if (const RecipeTeaserPtr teaser = videoController() ? videoController()->aReciepeTeaser() : nullptr)
-        VelUsageEvents::trackVideo(QLatin1String(VelUsageEvents::ShareVideoOnFacebook), *teaser);
-    VelFaceBookManager &facebook = VelFaceBookManager::sharedManager();
-    facebook.setDelegate(this);
-    if (facebook.isSessionOpen())
-        uploadRecipe();
-    else
-        facebook.openSessionWithAllowLoginUI(true);
-}
-
-void VelRecipeInfoOverlayView::uploadRecipe()
-{
-    VelFaceBookManager &facebook = VelFaceBookManager::sharedManager();
-    facebook.setDelegate(this);
-    facebook.uploadRecipeWithRecipeModel(m_postParams, m_recipeDetail);
-}
-
-void VelRecipeInfoOverlayView::userDataFetchedSuccessFully(const std::optional<QVariantMap> &)
-{
-    uploadRecipe();
-}
-
-void VelRecipeInfoOverlayView::uploadedImageSuccessFully(bool success)
-{
-    showPlainAlert(success ? QStringLiteral("Posted successfully.") : QStringLiteral("Post Cancelled."));
-    ProgressOverlay::hideOverlayForView(this, true);
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "account/VelFaceBookManagerDelegate.h"
 #include "model/ModelTypes.h"
-#include "platform/foundation/AlertPresenter.h"
 #include "platform/ui/DelegatePtr.h"
 #include "platform/ui/ScrollView.h"
 #include "recipe/VelRecipeInfoHost.h"
+#include "recipe/VelRecipeSharing.h"
+#include "recipe/VelRecipeSharingHost.h"
 #include "service/VelNetworkManagerDelegate.h"
 
 #include <QPointer>
 #include <QVariantMap>
-#include <memory>
 
 class Button;
 class Label;
@@ -21,14 +20,12 @@ class PostComposer;
 // favorite); ingredients mode shows the ingredients in two columns and the directions. It is
 // rebuilt from the video screen's detail on every mode change and every detail arrival.
 class VelRecipeInfoOverlayView : public ScrollView,
-                                 public VelFaceBookManagerDelegate,
                                  public VelNetworkManagerDelegate,
-                                 public AlertViewDelegate {
+                                 public VelRecipeSharingHost {
     Q_OBJECT
 public:
     enum ScreenType { IngredientsAndDirections = 1, Information = 2 };
     enum ButtonTag { FacebookTag = 200, TwitterTag = 300, FavoriteTag = 500 };
-    static constexpr int kSorryAlertTag = 98;
 
     static VelRecipeInfoOverlayView *sharedRecipeInfoOverlayInstance();
     // The shared instance when one exists; never makes one.
@@ -40,32 +37,32 @@ public:
     void setVideoController(VelRecipeInfoHost *host) { m_host = host; }
     int overlayScreenType() const { return m_overlayScreenType; }
     void setOverlayScreenType(int type) { m_overlayScreenType = type; }
-    QVariantMap &postParams() { return m_postParams; }
+    QVariantMap &postParams() { return m_sharing.postParams(); }
     RecipeDetailPtr recipeDetail() const { return m_recipeDetail; }
     ScrollView *ingredientsSV() const { return m_ingredientsSV; }
     ScrollView *directionsSV() const { return m_directionsSV; }
-    PostComposer *tweetSheet() const;
+    PostComposer *tweetSheet() const { return m_sharing.tweetSheet(); }
     qreal yValue() const { return m_yValue; }
 
     void didRecieveRecipeInformation();
     void resetAllRecipeDetails();
 
     void shareOnSocialMedia(Button *sender);
-    void shareOnTwitter();
-    void shareOnFacebook();
+    void shareOnTwitter() { m_sharing.shareOnTwitter(); }
+    void shareOnFacebook() { m_sharing.shareOnFacebook(); }
     void addToFavoriteList();
     void removeFavoriteIcon();
 
-    // VelFaceBookManagerDelegate
-    void uploadedImageSuccessFully(bool success) override;
-    void userDataFetchedSuccessFully(const std::optional<QVariantMap> &userData) override;
-    View *progressOverlayHost() override { return this; }
+    // VelRecipeSharingHost: the video screen's recipe, tweets over its player.
+    RecipeDetailPtr sharedRecipeDetail() const override { return m_recipeDetail; }
+    RecipeTeaserPtr sharedRecipeTeaser() const override;
+    ViewController *tweetSheetPresenter() override;
+    View *shareProgressHost() override { return this; }
+    void placeShareProgress(ProgressOverlay *overlay) override;
     // VelNetworkManagerDelegate
     void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
     void didFailWithMessage(const QString &message, VelRequestType requestType) override;
     void didFailToConnectWithRequestType(VelRequestType requestType) override;
-    // AlertViewDelegate: the "Sorry" alert only closes.
-    void alertViewClickedButtonAtIndex(int alertTag, int buttonIndex) override;
 
 private:
     VelRecipeInfoOverlayView();
@@ -81,11 +78,7 @@ private:
     void appendDividerLine();
     Label *addLabel(View *parent, const QRectF &frame, const QFont &font, const QString &text,
                     const QColor &color);
-    void openTweetSheet(const QString &text, const QUrl &intentBase);
-    void tweetSheetFinished(bool posted, const QString &text, const QUrl &intentBase);
-    void uploadRecipe();
     void favoriteRequestFailed();
-    void showSorryAlert();
 
     DelegatePtr<VelRecipeInfoHost> m_host;
     int m_overlayScreenType = Information;
@@ -93,7 +86,6 @@ private:
     RecipeDetailPtr m_recipeDetail;
     QPointer<ScrollView> m_ingredientsSV;
     QPointer<ScrollView> m_directionsSV;
-    QVariantMap m_postParams;
-    std::shared_ptr<PostComposer> m_tweetSheet;
+    VelRecipeSharing m_sharing{this, false};
     bool m_favoriteRequestPending = false;
 };

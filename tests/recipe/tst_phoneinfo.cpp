@@ -1,3 +1,5 @@
+#include "account/BrowserAgent.h"
+#include "account/VelFaceBookManager.h"
 #include "app/ConfigurationFile.h"
 #include "app/VelAppGlobals.h"
 #include "model/RecipeDetail.h"
@@ -7,6 +9,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
+#include "platform/social/PostComposer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/Label.h"
@@ -190,7 +193,7 @@ private slots:
     {
         alerts = std::make_unique<RecordingAlertPresenter>();
         for (const char *key : {VelUserDefaultsKey::SessionID, VelUserDefaultsKey::VelmoUsername,
-                                VelUserDefaultsKey::FBUserName})
+                                VelUserDefaultsKey::FBUserName, VelUserDefaultsKey::FBUID})
             UserDefaults::standardUserDefaults().removeObjectForKey(QLatin1String(key));
         VelAppGlobals::sharedAppGlobals().setMFavoritesArray(std::make_shared<RecipeTeaserList>());
         window = std::make_unique<Window>(QSizeF(320, 568));
@@ -422,6 +425,65 @@ private slots:
         click(info->shareButton());
         QTest::mouseClick(info->view(), Qt::LeftButton, {}, QPoint(160, 500));
         QVERIFY(!info->shareViewOpened());
+    }
+
+    // Sharing on Facebook while logged out logs in through the browser; the user then counts as
+    // logged in here.
+    void facebookShare_data()
+    {
+        QTest::addColumn<BrowserAgent::Mode>("mode");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("posted") << BrowserAgent::Mode::Approve << "Posted successfully.";
+        QTest::newRow("cancelled on the page") << BrowserAgent::Mode::CancelDialog << "Post Cancelled.";
+    }
+
+    void facebookShare()
+    {
+        QFETCH(BrowserAgent::Mode, mode);
+        QFETCH(QString, alert);
+        VelFaceBookManager::sharedManager().closeActiveSessionAndClearToken();
+        BrowserAgent browser(mode);
+        openWithKeptDetail();
+        click(info->shareButton());
+        click(qobject_cast<Button *>(info->mainView()->viewWithTag(VelOtherInfoViewController::FacebookTag)));
+        QVERIFY(ProgressOverlay::overlayForView(info->view()));
+        QTRY_COMPARE_WITH_TIMEOUT(alertMessages(), QStringList{alert}, 15000);
+        QVERIFY(!ProgressOverlay::overlayForView(info->view()));
+        const QString stored = UserDefaults::standardUserDefaults().stringForKey(QLatin1String(VelUserDefaultsKey::FBUserName));
+        QCOMPARE(stored, QString::fromUtf8("Zoë Lefèvre"));
+        QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(QLatin1String(VelUserDefaultsKey::FBUID)),
+                 QStringLiteral("100001234567"));
+        QCOMPARE(fresh("/dialog/feed").size(), 1);
+    }
+
+    void tweetSheetOpensOverTheScreen_data()
+    {
+        QTest::addColumn<bool>("intentConfigured");
+        QTest::newRow("sheet") << true;
+        QTest::newRow("no intent address: Sorry") << false;
+    }
+
+    void tweetSheetOpensOverTheScreen()
+    {
+        QFETCH(bool, intentConfigured);
+        const QString intent = service->setting(SettingKey::SocialTweetIntentUrl);
+        Settings::sharedSettings().setValue(SettingKey::SocialTweetIntentUrl, intentConfigured ? intent : QString());
+        openWithKeptDetail();
+        click(info->shareButton());
+        click(qobject_cast<Button *>(info->mainView()->viewWithTag(VelOtherInfoViewController::TwitterTag)));
+        Settings::sharedSettings().setValue(SettingKey::SocialTweetIntentUrl, intent);
+        auto sheet = std::dynamic_pointer_cast<PostComposer>(info->presentedViewController());
+        QCOMPARE(bool(sheet), intentConfigured);
+        if (!sheet) {
+            QCOMPARE(alerts->shown.size(), 1);
+            QCOMPARE(alerts->shown.first().spec.title, QStringLiteral("Sorry"));
+            return;
+        }
+        QCOMPARE(info->tweetSheet(), sheet.get());
+        QCOMPARE(sheet->text(), QStringLiteral("I Like Tomato soup! by Anna Berg \n"));
+        sheet->cancel();
+        QTRY_VERIFY(!info->presentedViewController());
+        QVERIFY(alerts->shown.isEmpty());
     }
 };
 
