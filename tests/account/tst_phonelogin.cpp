@@ -5,21 +5,16 @@
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
 #include "model/RecipeTeaser.h"
-#include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
-#include "platform/ui/Window.h"
 #include "service/VelUserDefaultsKeys.h"
-#include "support/DemoService.h"
+#include "support/PhoneScreenFixture.h"
 #include "support/RecordingAlertPresenter.h"
 
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -36,15 +31,12 @@ public:
 // login, the failures, leaving, and the form lifted on short screens.
 class TstPhoneLogin : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::unique_ptr<DemoService> service;
+    PhoneScreenFixture<Opener> f;
     qsizetype seenRequests = 0;
-    std::unique_ptr<Window> window;
-    std::shared_ptr<Opener> opener;
     std::unique_ptr<RecordingAlertPresenter> alerts;
     QStringList posted; // ADD_FAV / RESET_PREV_TAB, in order
 
-    QList<QJsonObject> fresh(const QString &prefix) const { return requestsSince(*service, seenRequests, prefix); }
+    QList<QJsonObject> fresh(const QString &prefix) const { return requestsSince(*f.service, seenRequests, prefix); }
     QString stored(const char *key) { return UserDefaults::standardUserDefaults().stringForKey(QLatin1String(key)); }
     int alertIndex(const QString &message) const
     {
@@ -56,16 +48,13 @@ class TstPhoneLogin : public QObject {
 
     std::shared_ptr<VeliPhoneLoginViewController> presentLogin(const QSizeF &windowSize = QSizeF(320, 568))
     {
-        window = std::make_unique<Window>(windowSize);
-        opener = ViewController::create<Opener>();
-        window->setRootViewController(opener);
-        window->makeKeyAndVisible();
+        f.showRoot(windowSize);
         auto login = std::dynamic_pointer_cast<VeliPhoneLoginViewController>(
             Storyboard::storyboardWithName("main_iPhone").instantiateViewControllerWithIdentifier("VeliPhoneLoginViewController"));
         if (!login)
             return nullptr;
-        login->setDelegate(opener.get());
-        opener->presentViewController(login, false);
+        login->setDelegate(f.root.get());
+        f.root->presentViewController(login, false);
         return login;
     }
 
@@ -78,15 +67,7 @@ class TstPhoneLogin : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-        service = std::make_unique<DemoService>();
-        QVERIFY2(service->isRunning(), qPrintable(service->errorString()));
-        QVERIFY(Settings::sharedSettings().load(service->clientConfigPath()));
-        UserDefaults::standardUserDefaults().setFileName(dir.filePath("config/Brantell/userdefaults.ini"));
-        Reachability::sharedReachability().setHost(service->baseUrl().toString());
-        Device::currentDevice().setUserInterfaceIdiom(Device::Idiom::Phone);
+        QVERIFY2(f.prepare(), qPrintable(f.service ? f.service->errorString() : QString()));
         Storyboard::registerClass<VeliPhoneLoginViewController>("main_iPhone", "VeliPhoneLoginViewController");
         for (const char *name : {VelNotification::AddFav, VelNotification::ResetPrevTab})
             NotificationCenter::defaultCenter().addObserver(this, QLatin1String(name), [this, name](const Notification &) {
@@ -105,15 +86,14 @@ private slots:
         VelAppGlobals::sharedAppGlobals().setMFavoritesArray(
             std::make_shared<RecipeTeaserList>(RecipeTeaserList{std::make_shared<RecipeTeaser>()}));
         posted.clear();
-        seenRequests = service->requests().size();
+        seenRequests = f.service->requests().size();
     }
 
     void cleanup()
     {
-        service->clearFaults();
+        f.service->clearFaults();
         alerts.reset();
-        opener.reset();
-        window.reset();
+        f.closeRoot();
     }
 
     void credentialLogin_data()
@@ -156,15 +136,15 @@ private slots:
         QCOMPARE(!stored(VelUserDefaultsKey::SessionID).isEmpty(), success);
         QCOMPARE(fresh("/getFavorites.php").size(), success ? 1 : 0);
         if (!success) {
-            QCOMPARE(opener->presentedViewController(), login); // stays, fields kept
+            QCOMPARE(f.root->presentedViewController(), login); // stays, fields kept
             QCOMPARE(login->userNameTextField()->text(), user);
             QVERIFY(posted.isEmpty());
             return;
         }
         // The fetched list is not kept; the screen closes as Back does.
         QVERIFY(VelAppGlobals::sharedAppGlobals().mFavoritesArray()->isEmpty());
-        QTRY_VERIFY(!opener->presentedViewController());
-        QCOMPARE(opener->statusUpdates, 2);
+        QTRY_VERIFY(!f.root->presentedViewController());
+        QCOMPARE(f.root->statusUpdates, 2);
         QCOMPARE(posted, QStringList{"RESET_PREV_TAB+session"});
     }
 
@@ -172,7 +152,7 @@ private slots:
     // favorites list (held back here) and its "Login successful!".
     void facebookLoginPostsAddFavoriteAtOnce()
     {
-        QVERIFY(service->setFault({.path = "/getFavorites.php", .delayMs = 1500}));
+        QVERIFY(f.service->setFault({.path = "/getFavorites.php", .delayMs = 1500}));
         BrowserAgent browser;
         auto login = presentLogin();
         QVERIFY(login);
@@ -182,7 +162,7 @@ private slots:
         QCOMPARE(stored(VelUserDefaultsKey::FBUserName), QStringLiteral("Zoë Lefèvre"));
         QCOMPARE(VelAppGlobals::sharedAppGlobals().mSessionID(), stored(VelUserDefaultsKey::SessionID));
         QTRY_VERIFY_WITH_TIMEOUT(alertIndex("Login successful!") >= 0, 15000);
-        QTRY_VERIFY(!opener->presentedViewController());
+        QTRY_VERIFY(!f.root->presentedViewController());
         QCOMPARE(posted, QStringList({"ADD_FAV_NOTIFICATION+session", "RESET_PREV_TAB+session"}));
     }
 
@@ -199,15 +179,15 @@ private slots:
         QFETCH(QString, how);
         auto login = presentLogin();
         QTest::mouseClick(login->innerView(), Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(opener->presentedViewController(), login); // the form itself keeps it
+        QCOMPARE(f.root->presentedViewController(), login); // the form itself keeps it
         if (how == "back")
             QTest::mouseClick(login->backButton(), Qt::LeftButton, {}, QPoint(10, 10));
         else if (how == "outside")
             QTest::mouseClick(login->view(), Qt::LeftButton, {}, QPoint(160, 540));
         else
             QTest::keyClick(login->userNameTextField()->lineEdit(), Qt::Key_Escape);
-        QTRY_VERIFY(!opener->presentedViewController());
-        QCOMPARE(opener->statusUpdates, 1);
+        QTRY_VERIFY(!f.root->presentedViewController());
+        QCOMPARE(f.root->statusUpdates, 1);
         QCOMPARE(posted, QStringList{"RESET_PREV_TAB"});
         QVERIFY(fresh("/login.php").isEmpty());
     }

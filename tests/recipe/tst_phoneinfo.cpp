@@ -1,14 +1,10 @@
 #include "account/BrowserAgent.h"
 #include "account/VelFaceBookManager.h"
-#include "app/ConfigurationFile.h"
 #include "app/VelAppGlobals.h"
 #include "model/RecipeDetail.h"
 #include "model/RecipeTeaser.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/Device.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/Reachability.h"
 #include "platform/social/PostComposer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageNamed.h"
@@ -16,16 +12,14 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
-#include "platform/ui/Window.h"
 #include "recipe/VelOtherInfoDelegate.h"
 #include "recipe/VelOtherInfoViewController.h"
 #include "recipe/VelPhoneRootScreen.h"
 #include "service/VelUserDefaultsKeys.h"
-#include "support/DemoService.h"
+#include "support/PhoneScreenFixture.h"
 #include "support/RecordingAlertPresenter.h"
 
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -78,10 +72,7 @@ RecipeDetailPtr fixtureDetail(const QString &title)
 // change turns the picture back) and the share panel.
 class TstPhoneInfo : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::unique_ptr<DemoService> service;
-    std::unique_ptr<Window> window;
-    std::shared_ptr<CategoryScreen> category;
+    PhoneScreenFixture<CategoryScreen> f;
     std::shared_ptr<VelOtherInfoViewController> info;
     std::unique_ptr<RecordingAlertPresenter> alerts;
     qsizetype seen = 0;
@@ -90,7 +81,7 @@ class TstPhoneInfo : public QObject {
     QList<QJsonObject> fresh(const QString &prefix) const
     {
         QList<QJsonObject> found;
-        for (const QJsonObject &request : service->requests().mid(seen))
+        for (const QJsonObject &request : f.service->requests().mid(seen))
             if (request.value("path").toString().startsWith(prefix))
                 found << request;
         return found;
@@ -131,14 +122,14 @@ class TstPhoneInfo : public QObject {
         info = std::dynamic_pointer_cast<VelOtherInfoViewController>(
             Storyboard::storyboardWithName("main_iPhone").instantiateViewControllerWithIdentifier("VelOtherInfoViewController"));
         QVERIFY(info);
-        info->setDelegate(category.get());
-        category->presentViewController(info, false);
+        info->setDelegate(f.root.get());
+        f.root->presentViewController(info, false);
     }
     void openWithKeptDetail()
     {
         auto teaser = demoTeaser();
         teaser->mTitle = QStringLiteral("Tomato soup");
-        category->kept = fixtureDetail(teaser->mTitle);
+        f.root->kept = fixtureDetail(teaser->mTitle);
         open(teaser);
     }
     void click(Button *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5)); }
@@ -162,29 +153,20 @@ class TstPhoneInfo : public QObject {
     bool serviceFavorite(const char *path)
     {
         const QString target = QStringLiteral("%1?appId=4&siteId=46&auth-token=%2&session-id=%3&videoId=401001")
-                                   .arg(path, service->setting(SettingKey::AccessToken), session);
+                                   .arg(path, f.service->setting(SettingKey::AccessToken), session);
         QByteArray answer;
-        return service->rawRequest("GET", target.toUtf8(), {}, &answer) == 200 && answer.contains("\"ok\"");
+        return f.service->rawRequest("GET", target.toUtf8(), {}, &answer) == 200 && answer.contains("\"ok\"");
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        qputenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
-        service = std::make_unique<DemoService>();
-        QVERIFY2(service->isRunning(), qPrintable(service->errorString()));
-        UserDefaults::standardUserDefaults().setFileName(dir.filePath("defaults.ini"));
-        QVERIFY(Settings::sharedSettings().load(service->clientConfigPath()));
-        VelAppGlobals::sharedAppGlobals().setMConfigDict(
-            ConfigurationFile::load(Bundle::mainBundle().resourcePath() + "/ConfigurationFile.plist"));
-        Reachability::sharedReachability().setHost(service->baseUrl().toString());
-        Device::currentDevice().setUserInterfaceIdiom(Device::Idiom::Phone);
+        QVERIFY2(f.prepare(), qPrintable(f.service ? f.service->errorString() : QString()));
         Storyboard::registerClass<VelOtherInfoViewController>("main_iPhone", "VelOtherInfoViewController");
         QByteArray answer;
-        const QString login = "/login.php?appId=4&siteId=46&auth-token=" + service->setting(SettingKey::AccessToken)
+        const QString login = "/login.php?appId=4&siteId=46&auth-token=" + f.service->setting(SettingKey::AccessToken)
                               + "&deviceId=test";
-        QCOMPARE(service->rawRequest("POST", login.toUtf8(), "user=demo&pass=demo", &answer), 200);
+        QCOMPARE(f.service->rawRequest("POST", login.toUtf8(), "user=demo&pass=demo", &answer), 200);
         session = QJsonDocument::fromJson(answer).object().value("session-id").toString();
         QVERIFY(!session.isEmpty());
     }
@@ -196,20 +178,16 @@ private slots:
                                 VelUserDefaultsKey::FBUserName, VelUserDefaultsKey::FBUID})
             UserDefaults::standardUserDefaults().removeObjectForKey(QLatin1String(key));
         VelAppGlobals::sharedAppGlobals().setMFavoritesArray(std::make_shared<RecipeTeaserList>());
-        window = std::make_unique<Window>(QSizeF(320, 568));
-        category = ViewController::create<CategoryScreen>();
-        window->setRootViewController(category);
-        window->makeKeyAndVisible();
-        seen = service->requests().size();
+        f.showRoot();
+        seen = f.service->requests().size();
     }
 
     void cleanup()
     {
-        service->clearFaults();
+        f.service->clearFaults();
         serviceFavorite("/removeFavorite.php");
         info.reset();
-        category.reset();
-        window.reset();
+        f.closeRoot();
         alerts.reset();
     }
 
@@ -217,31 +195,31 @@ private slots:
     {
         open(demoTeaser());
         QVERIFY(ProgressOverlay::overlayForView(info->view()));
-        QTRY_VERIFY_WITH_TIMEOUT(category->kept, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.root->kept, 10000);
         QTRY_VERIFY(!ProgressOverlay::overlayForView(info->view()));
         const QList<QJsonObject> details = fresh("/recipeInfo.php");
         QCOMPARE(details.size(), 1);
         QCOMPARE(QUrlQuery(QUrl(details.first().value("path").toString())).queryItemValue("nid"), QString("1001"));
-        QCOMPARE(pageTexts().value(0), category->kept->mTitle);
+        QCOMPARE(pageTexts().value(0), f.root->kept->mTitle);
         QCOMPARE(pageTexts().value(1), QString("By"));
 
         // Opened again for the same recipe: the kept detail, no request.
         info->dismissViewControllerAnimated(false);
         auto again = demoTeaser();
-        again->mTitle = category->kept->mTitle;
+        again->mTitle = f.root->kept->mTitle;
         open(again);
         QVERIFY(!ProgressOverlay::overlayForView(info->view()));
         QCOMPARE(fresh("/recipeInfo.php").size(), 1);
-        QCOMPARE(pageTexts().value(0), category->kept->mTitle);
+        QCOMPARE(pageTexts().value(0), f.root->kept->mTitle);
     }
 
     void failedDetailLeavesTheScreen()
     {
-        QVERIFY(service->setFault({.path = "/recipeInfo.php", .status = 500}));
+        QVERIFY(f.service->setFault({.path = "/recipeInfo.php", .status = 500}));
         open(demoTeaser());
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressOverlay::overlayForView(info->view()), 10000);
-        QVERIFY(!category->kept);
-        QCOMPARE(category->presentedViewController(), info);
+        QVERIFY(!f.root->kept);
+        QCOMPARE(f.root->presentedViewController(), info);
         QVERIFY(pageTexts().isEmpty());
     }
 
@@ -250,7 +228,7 @@ private slots:
         VelAppGlobals::sharedAppGlobals().setSelectedCategortItems(std::make_shared<RecipeTeaserList>());
         VelAppGlobals::sharedAppGlobals().setSelectedRecipe(3);
         info = ViewController::create<VelOtherInfoViewController>();
-        category->presentViewController(info, false);
+        f.root->presentViewController(info, false);
         QVERIFY(!ProgressOverlay::overlayForView(info->view()));
         QVERIFY(fresh("/recipeInfo.php").isEmpty());
         click(pageButton(VelOtherInfoViewController::SummaryPage));
@@ -321,7 +299,7 @@ private slots:
                 QVERIFY(serviceFavorite("/addFavorite.php"));
         }
         const RecipeTeaserList before = favorites;
-        category->kept = fixtureDetail(teaser->mTitle);
+        f.root->kept = fixtureDetail(teaser->mTitle);
         open(teaser);
         QCOMPARE(info->isMyFavourite(), wasFavorite);
         QCOMPARE(showsLiked(), wasFavorite);
@@ -330,7 +308,7 @@ private slots:
         DemoService::Fault armed{.path = path, .delayMs = 300};
         armed.status = fault == "status" ? 500 : 0;
         armed.drop = fault == "drop";
-        QVERIFY(service->setFault(armed));
+        QVERIFY(f.service->setFault(armed));
         click(info->favoriteButton());
         // The picture changes before the answer.
         QCOMPARE(showsLiked(), !wasFavorite);
@@ -363,12 +341,12 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(int, relayouts);
-        category->mode = VelLoadMode(mode);
+        f.root->mode = VelLoadMode(mode);
         openWithKeptDetail();
         click(info->favoriteButton());
-        QTRY_VERIFY(!category->presentedViewController());
-        QTRY_COMPARE(category->loginPages, 1);
-        QCOMPARE(category->relayouts, relayouts);
+        QTRY_VERIFY(!f.root->presentedViewController());
+        QTRY_COMPARE(f.root->loginPages, 1);
+        QCOMPARE(f.root->relayouts, relayouts);
         QVERIFY(fresh("/addFavorite.php").isEmpty());
         QVERIFY(alerts->shown.isEmpty());
     }
@@ -389,15 +367,15 @@ private slots:
         QFETCH(bool, tapped);
         QFETCH(int, relayouts);
         logIn();
-        category->mode = VelLoadMode(mode);
+        f.root->mode = VelLoadMode(mode);
         openWithKeptDetail();
         if (tapped) {
             click(info->favoriteButton());
             QTRY_COMPARE_WITH_TIMEOUT(alerts->shown.size(), 1, 10000);
         }
         click(info->backButton());
-        QTRY_VERIFY(!category->presentedViewController());
-        QCOMPARE(category->relayouts, relayouts);
+        QTRY_VERIFY(!f.root->presentedViewController());
+        QCOMPARE(f.root->relayouts, relayouts);
     }
 
     void sharePanelOpensAndCloses()
@@ -466,7 +444,7 @@ private slots:
     void tweetSheetOpensOverTheScreen()
     {
         QFETCH(bool, intentConfigured);
-        const QString intent = service->setting(SettingKey::SocialTweetIntentUrl);
+        const QString intent = f.service->setting(SettingKey::SocialTweetIntentUrl);
         Settings::sharedSettings().setValue(SettingKey::SocialTweetIntentUrl, intentConfigured ? intent : QString());
         openWithKeptDetail();
         click(info->shareButton());

@@ -1,26 +1,17 @@
-#include "app/ConfigurationFile.h"
-#include "app/VelAppGlobals.h"
 #include "model/RecipeTeaser.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/Device.h"
-#include "platform/foundation/Settings.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
-#include "platform/ui/Window.h"
 #include "search/VelCategorySearchViewController.h"
 #include "search/VelSearchResultsScreen.h"
 #include "search/VelSearchTableViewCell.h"
-#include "support/DemoService.h"
+#include "support/PhoneScreenFixture.h"
 #include "support/RecordingAlertPresenter.h"
 
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -49,10 +40,7 @@ public:
 // service; the request log shows the addresses sent.
 class TstPhoneSearch : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::unique_ptr<DemoService> service;
-    std::unique_ptr<Window> window;
-    std::shared_ptr<CategoryScreen> category;
+    PhoneScreenFixture<CategoryScreen> f;
     std::shared_ptr<VelCategorySearchViewController> search;
     std::unique_ptr<RecordingAlertPresenter> alerts;
     qsizetype seenSearches = 0;
@@ -97,8 +85,8 @@ class TstPhoneSearch : public QObject {
         table()->layoutIfNeeded();
         TableViewCell *cell = table()->cellForRowAtIndexPath(at);
         QVERIFY(cell);
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                          cell->mapTo(window.get(), cell->rect().center()));
+        QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, {},
+                          cell->mapTo(f.window.get(), cell->rect().center()));
     }
     void pick(int section, const QString &value)
     {
@@ -125,7 +113,7 @@ class TstPhoneSearch : public QObject {
     QStringList searches()
     {
         QStringList paths;
-        for (const QJsonObject &request : service->requests("/recipes.php").mid(seenSearches))
+        for (const QJsonObject &request : f.service->requests("/recipes.php").mid(seenSearches))
             paths << request.value("path").toString();
         return paths;
     }
@@ -146,43 +134,30 @@ class TstPhoneSearch : public QObject {
         search = std::dynamic_pointer_cast<VelCategorySearchViewController>(
             Storyboard::storyboardWithName("main_iPhone").instantiateViewControllerWithIdentifier("VelCategorySearchViewController"));
         QVERIFY(search);
-        search->setDelegate(category.get());
-        category->presentViewController(search, false);
+        search->setDelegate(f.root.get());
+        f.root->presentViewController(search, false);
         QCOMPARE(search->cancelButton()->currentTitle(), QString("Search"));
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        qputenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
-        service = std::make_unique<DemoService>();
-        QVERIFY2(service->isRunning(), qPrintable(service->errorString()));
-        UserDefaults::standardUserDefaults().setFileName(dir.filePath("defaults.ini"));
-        QVERIFY(Settings::sharedSettings().load(service->clientConfigPath()));
-        VelAppGlobals::sharedAppGlobals().setMConfigDict(
-            ConfigurationFile::load(Bundle::mainBundle().resourcePath() + "/ConfigurationFile.plist"));
-        Reachability::sharedReachability().setHost(service->baseUrl().toString());
-        Device::currentDevice().setUserInterfaceIdiom(Device::Idiom::Phone);
+        QVERIFY2(f.prepare(), qPrintable(f.service ? f.service->errorString() : QString()));
         Storyboard::registerClass<VelCategorySearchViewController>("main_iPhone", "VelCategorySearchViewController");
     }
 
     void init()
     {
         alerts = std::make_unique<RecordingAlertPresenter>();
-        seenSearches = service->requests("/recipes.php").size();
-        window = std::make_unique<Window>(QSizeF(320, 568));
-        category = ViewController::create<CategoryScreen>();
-        window->setRootViewController(category);
-        window->makeKeyAndVisible();
+        seenSearches = f.service->requests("/recipes.php").size();
+        f.showRoot();
     }
 
     void cleanup()
     {
-        service->clearFaults();
+        f.service->clearFaults();
         search.reset();
-        category.reset();
-        window.reset();
+        f.closeRoot();
         alerts.reset();
     }
 
@@ -206,7 +181,7 @@ private slots:
 
     void noCategoriesShowOneEmptyHeader()
     {
-        QVERIFY(service->setFault({.path = "/categoryMapper.php", .replaceBody = true, .body = R"({"status":"ok"})"}));
+        QVERIFY(f.service->setFault({.path = "/categoryMapper.php", .replaceBody = true, .body = R"({"status":"ok"})"}));
         open();
         QTRY_COMPARE(alertMessages(), QStringList{"There are no categories for search."});
         QCOMPARE(table()->numberOfSections(), 1);
@@ -253,7 +228,7 @@ private slots:
         QTest::mouseClick(search->cancelButton(), Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(alertMessages(), QStringList{"Enter search keyword or select filters."});
         QVERIFY(searches().isEmpty());
-        QCOMPARE(category->presentedViewController(), search);
+        QCOMPARE(f.root->presentedViewController(), search);
     }
 
     void searchesHandTheResultsOver_data()
@@ -289,12 +264,12 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Return);
             QCOMPARE(search->cancelButton()->currentTitle(), QString("Search"));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!category->presentedViewController(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.root->presentedViewController(), 10000);
         QCOMPARE(searches(), QStringList{sent});
-        QCOMPARE(category->caption, caption);
-        QVERIFY(category->searchURL.endsWith(QString(sent).replace("***", service->setting(SettingKey::AccessToken))));
-        QVERIFY(!category->results.isEmpty());
-        QVERIFY(category->relayouts.isEmpty());
+        QCOMPARE(f.root->caption, caption);
+        QVERIFY(f.root->searchURL.endsWith(QString(sent).replace("***", f.service->setting(SettingKey::AccessToken))));
+        QVERIFY(!f.root->results.isEmpty());
+        QVERIFY(f.root->relayouts.isEmpty());
         QVERIFY(alerts->shown.isEmpty());
     }
 
@@ -307,8 +282,8 @@ private slots:
         QTest::keyClick(search->searchTextInputField()->lineEdit(), Qt::Key_Return);
         QTRY_COMPARE(alertMessages(), QStringList{"There are no videos for the search made."});
         QTRY_VERIFY(!ProgressOverlay::overlayForView(search->view()));
-        QCOMPARE(category->presentedViewController(), search);
-        QVERIFY(category->results.isEmpty());
+        QCOMPARE(f.root->presentedViewController(), search);
+        QVERIFY(f.root->results.isEmpty());
     }
 
     void leavingReturnsTheStripToItsFirstPage_data()
@@ -324,9 +299,9 @@ private slots:
         open();
         waitForCategories();
         QTest::mouseClick(viaLogo ? search->logoButton() : search->backButton(), Qt::LeftButton, {}, QPoint(10, 10));
-        QTRY_VERIFY(!category->presentedViewController());
-        QCOMPARE(category->relayouts, QList<unsigned>{0});
-        QVERIFY(!category->searchButtonClicked);
+        QTRY_VERIFY(!f.root->presentedViewController());
+        QCOMPARE(f.root->relayouts, QList<unsigned>{0});
+        QVERIFY(!f.root->searchButtonClicked);
         QVERIFY(searches().isEmpty());
     }
 };
