@@ -16,6 +16,8 @@ class Label;
 // network's login in the system browser. Back, a click outside the form and Escape leave.
 class VeliPhoneLoginViewController : public ViewController, public VelLoginFlowHost, public TextFieldDelegate {
     Q_OBJECT
+    // The opener hands itself over by name; it is the delegate when it is a VeliPhoneLoginDelegate.
+    Q_PROPERTY(QObject *delegate READ delegateObject WRITE setDelegateObject)
 public:
     // Short screens lift the form while a field is edited, so the keyboard leaves it in sight.
     static constexpr qreal kShortScreenLift = 80;
@@ -26,6 +28,8 @@ public:
 
     VeliPhoneLoginDelegate *delegate() const { return m_delegate.get(); }
     void setDelegate(VeliPhoneLoginDelegate *delegate) { m_delegate = delegate; }
+    QObject *delegateObject() const { return dynamic_cast<QObject *>(delegate()); }
+    void setDelegateObject(QObject *object) { m_delegate = dynamic_cast<VeliPhoneLoginDelegate *>(object); }
 
     QVariantMap userFBData() const { return m_flow.userFBData(); }
     View *topBarView() const { return m_topBarView; }

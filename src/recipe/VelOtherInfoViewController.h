@@ -26,6 +26,9 @@ class VelOtherInfoViewController : public ViewController,
                                    public VelNetworkManagerDelegate,
                                    public VelRecipeSharingHost {
     Q_OBJECT
+    // The opener hands itself over by name; it is the delegate when it is a VelOtherInfoDelegate.
+    Q_PROPERTY(QObject *delegate READ delegateObject WRITE setDelegateObject)
+    Q_PROPERTY(int buttonTag READ buttonTag WRITE setButtonTag)
 public:
     enum PageTag { InformationPage = 100, SummaryPage = 101, IngredientsPage = 102, DirectionsPage = 103 };
     enum ButtonTag { FacebookTag = 200, TwitterTag = 300, FavoriteTag = 500, SharePanelTag = 600 };
@@ -38,6 +41,8 @@ public:
 
     VelOtherInfoDelegate *delegate() const { return m_delegate.get(); }
     void setDelegate(VelOtherInfoDelegate *delegate) { m_delegate = delegate; }
+    QObject *delegateObject() const { return dynamic_cast<QObject *>(delegate()); }
+    void setDelegateObject(QObject *object) { m_delegate = dynamic_cast<VelOtherInfoDelegate *>(object); }
     int buttonTag() const { return m_buttonTag; }
     void setButtonTag(int tag) { m_buttonTag = tag; }
     RecipeTeaserPtr aReciepeTeaser() const { return m_teaser; }

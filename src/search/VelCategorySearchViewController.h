@@ -15,6 +15,8 @@ class Button;
 // below its header) and the chosen filters as chips.
 class VelCategorySearchViewController : public VelSearchScreen, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
+    // The opener hands itself over by name; it is the delegate when it is a VelCategorySearchDelegate.
+    Q_PROPERTY(QObject *delegate READ delegateObject WRITE setDelegateObject)
 public:
     static constexpr qreal kHeaderHeight = 43;
     static constexpr qreal kRowHeight = 43;
@@ -25,6 +27,8 @@ public:
 
     VelCategorySearchDelegate *delegate() const { return m_delegate.get(); }
     void setDelegate(VelCategorySearchDelegate *delegate) { m_delegate = delegate; }
+    QObject *delegateObject() const { return dynamic_cast<QObject *>(delegate()); }
+    void setDelegateObject(QObject *object) { m_delegate = dynamic_cast<VelCategorySearchDelegate *>(object); }
     int numOfRowsInSection() const { return m_numOfRowsInSection; }
     View *topBarView() const { return m_topBarView; }
     View *searchBarView() const { return m_searchBarView; }

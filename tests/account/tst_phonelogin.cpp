@@ -53,7 +53,8 @@ class TstPhoneLogin : public QObject {
             Storyboard::storyboardWithName("main_iPhone").instantiateViewControllerWithIdentifier("VeliPhoneLoginViewController"));
         if (!login)
             return nullptr;
-        login->setDelegate(f.root.get());
+        // Handed over by name, as the openers do.
+        login->setProperty("delegate", QVariant::fromValue<QObject *>(f.root.get()));
         f.root->presentViewController(login, false);
         return login;
     }

@@ -122,7 +122,8 @@ class TstPhoneInfo : public QObject {
         info = std::dynamic_pointer_cast<VelOtherInfoViewController>(
             Storyboard::storyboardWithName("main_iPhone").instantiateViewControllerWithIdentifier("VelOtherInfoViewController"));
         QVERIFY(info);
-        info->setDelegate(f.root.get());
+        info->setProperty("delegate", QVariant::fromValue<QObject *>(f.root.get()));
+        info->setProperty("buttonTag", int(VelOtherInfoViewController::InformationPage));
         f.root->presentViewController(info, false);
     }
     void openWithKeptDetail()

@@ -134,7 +134,7 @@ class TstPhoneSearch : public QObject {
         search = std::dynamic_pointer_cast<VelCategorySearchViewController>(
             Storyboard::storyboardWithName("main_iPhone").instantiateViewControllerWithIdentifier("VelCategorySearchViewController"));
         QVERIFY(search);
-        search->setDelegate(f.root.get());
+        search->setProperty("delegate", QVariant::fromValue<QObject *>(f.root.get()));
         f.root->presentViewController(search, false);
         QCOMPARE(search->cancelButton()->currentTitle(), QString("Search"));
     }
