@@ -5,8 +5,11 @@
 #include "account/VeliPhoneLoginViewController.h"
 #include "ads/VelYuMeAdViewController.h"
 #include "browse/VelBrowseViewController.h"
+#include "browse/VelCategoryViewController.h"
+#include "browse/VelMenuViewController.h"
 #include "platform/ui/Storyboard.h"
 #include "player/VelVideoViewController.h"
+#include "player/VeliPhoneVideoViewController.h"
 #include "recipe/VelOtherInfoViewController.h"
 #include "search/VelCategorySearchViewController.h"
 #include "search/VelSearchViewController.h"
@@ -25,6 +28,9 @@ void registerScreens()
     Storyboard::registerClass<VelYuMeAdViewController>("MainStoryboard", "YuMeAdViewController");
     Storyboard::registerClass<VelYuMeAdViewController>("main_iPhone", "YuMeAdViewController");
     Storyboard::registerClass<VelSearchViewController>("MainStoryboard", "SearchViewController");
+    Storyboard::registerClass<VelCategoryViewController>("main_iPhone", "VelCategoryViewController");
+    Storyboard::registerClass<VelMenuViewController>("main_iPhone", "VelMenuViewController");
+    Storyboard::registerClass<VeliPhoneVideoViewController>("main_iPhone", "VeliPhoneVideoViewController");
     Storyboard::registerClass<VeliPhoneLoginViewController>("main_iPhone", "VeliPhoneLoginViewController");
     Storyboard::registerClass<VelCategorySearchViewController>("main_iPhone", "VelCategorySearchViewController");
     Storyboard::registerClass<VelOtherInfoViewController>("main_iPhone", "VelOtherInfoViewController");

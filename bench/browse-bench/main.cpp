@@ -3,12 +3,15 @@
 // Reports the resident memory (peak and at the end) and the longest main-thread stall.
 //
 //   browse-bench [--subcategories N] [--teasers-per-subcategory M]
+//   browse-bench --form phone [--teasers-per-subcategory M]   (one subcategory, default 2000)
 
 #include "account/VelTopBarController.h"
 #include "app/ConfigurationFile.h"
 #include "app/VelAppGlobals.h"
 #include "browse/VelBrowseView.h"
 #include "browse/VelBrowseViewController.h"
+#include "browse/VelCategoryViewController.h"
+#include "browse/VelMenuViewController.h"
 #include "browse/VelCustomChannelCell.h"
 #include "model/VelQueueOperations.h"
 #include "platform/foundation/Bundle.h"
@@ -17,6 +20,8 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/net/NetworkAccess.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "support/DemoService.h"
@@ -82,6 +87,52 @@ void spinFor(int ms)
     while (timer.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+// The phone's category screen in its side-menu container, as the application builds it.
+std::shared_ptr<VelCategoryViewController> showPhoneScreen(Window &window)
+{
+    Storyboard::registerClass<VelCategoryViewController>("main_iPhone", "VelCategoryViewController");
+    Storyboard::registerClass<VelMenuViewController>("main_iPhone", "VelMenuViewController");
+    const Storyboard storyboard = Storyboard::storyboardWithName("main_iPhone");
+    auto barless = [](const ViewControllerPtr &screen) {
+        auto navigation = ViewController::create<NavigationController>(screen);
+        navigation->setNavigationBarHidden(true);
+        return navigation;
+    };
+    const ViewControllerPtr menu = barless(storyboard.instantiateViewControllerWithIdentifier("VelMenuViewController"));
+    auto screen = std::dynamic_pointer_cast<VelCategoryViewController>(
+        storyboard.instantiateViewControllerWithIdentifier("VelCategoryViewController"));
+    screen->setMenuViewController(menu);
+    window.setRootViewController(ViewController::create<SideMenuContainer>(barless(screen), menu));
+    window.makeKeyAndVisible();
+    return screen;
+}
+
+// Scrolls the phone's table a screen at a time over all it holds, resting after each step (which
+// asks for the next page once ten rows down), until the subcategory has ended. Returns the
+// teasers paged, or -1.
+int pagePhone(VelCategoryViewController &screen, const std::function<void()> &sample)
+{
+    TableView *table = screen.thumbnailsTableView();
+    const ChannelItemPtr item = screen.pager().subcategoryAt(0);
+    while (true) {
+        const qreal length = table->contentLength();
+        for (qreal y = table->contentOffset().y(); y + table->frame().height() <= length; y += table->frame().height()) {
+            table->setContentOffset(QPointF(0, y));
+            spinFor(40);
+            sample();
+        }
+        if (item->didReachLastIndex)
+            return int(item->mCategoryItems->size());
+        const qsizetype before = item->mCategoryItems->size();
+        table->setContentOffset(QPointF(0, qMax(VelCategoryViewController::kLoadMoreOffset, length - table->frame().height())));
+        screen.scrollViewDidEndDecelerating(table);
+        if (!spinUntil([&] { return item->mCategoryItems->size() > before || item->didReachLastIndex; }, 20000))
+            return -1;
+        if (screen.numberOfRowsInSection(table, 0) != int(item->mCategoryItems->size()))
+            return -1; // the table must show every teaser that arrived
+    }
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -92,9 +143,12 @@ int main(int argc, char **argv)
     parser.addOption({"subcategories", "rows", "n", "10"});
     parser.addOption({"teasers-per-subcategory", "teasers per row", "n", "210"});
     parser.addOption({"no-disk-cache", "pictures bypass the HTTP disk cache"});
+    parser.addOption({"form", "tablet or phone", "form", "tablet"});
     parser.process(app);
-    const int rows = parser.value("subcategories").toInt();
-    const int perRow = parser.value("teasers-per-subcategory").toInt();
+    const bool phone = parser.value("form") == QLatin1String("phone");
+    const int rows = phone ? 1 : parser.value("subcategories").toInt();
+    const int perRow = phone && !parser.isSet("teasers-per-subcategory") ? 2000
+                                                                          : parser.value("teasers-per-subcategory").toInt();
 
     QTemporaryDir dir;
     if (!dir.isValid() || !writeCatalogue(dir.path(), rows, perRow))
@@ -131,6 +185,38 @@ int main(int argc, char **argv)
         lastTick = now;
     });
     tick.start();
+
+    if (phone) {
+        Window window(QSizeF(320, 568));
+        const auto screen = showPhoneScreen(window);
+        auto firstPage = [&] {
+            const ChannelItemPtr item = screen->pager().subcategoryAt(0);
+            return item && item->didLoadItems && screen->pager().pendingOperations().downloadInProgress().isEmpty();
+        };
+        if (!spinUntil(firstPage, 60000)) {
+            std::fprintf(stderr, "the first page did not arrive\n");
+            return 1;
+        }
+        spinFor(2000); // the strip's own selection settles
+        const qint64 startKiB = residentKiB();
+        qint64 peakKiB = startKiB;
+        measuring = true;
+        lastTick = clock.elapsed();
+        const int teasers = pagePhone(*screen, [&] { peakKiB = qMax(peakKiB, residentKiB()); });
+        spinFor(1000);
+        measuring = false;
+        if (teasers < 0) {
+            std::fprintf(stderr, "paging stopped\n");
+            return 1;
+        }
+        const qint64 endKiB = residentKiB();
+        std::printf("phone: teasers paged: %d in one subcategory\n", teasers);
+        std::printf("pictures downloaded: %d\n", ImageLoader::sharedLoader().downloadsStarted());
+        std::printf("resident memory: %lld KiB after the first page, peak %lld KiB, end %lld KiB\n",
+                    qlonglong(startKiB), qlonglong(qMax(peakKiB, endKiB)), qlonglong(endKiB));
+        std::printf("longest main-thread stall while paging: %lld ms\n", qlonglong(longestStall));
+        return 0;
+    }
 
     Window window(QSizeF(1024, 768));
     auto screen = std::dynamic_pointer_cast<VelBrowseViewController>(

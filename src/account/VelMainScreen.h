@@ -7,7 +7,7 @@ class View;
 class VelTopBarController;
 
 // What the top bar, the tiles and the login flow ask of the form's root screen (the tablet
-// browse screen).
+// browse screen, the phone category screen).
 class VelMainScreen {
 public:
     virtual ~VelMainScreen() = default;

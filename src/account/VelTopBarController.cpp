@@ -1,12 +1,9 @@
 #include "account/VelTopBarController.h"
 
-#include "account/VelFaceBookManager.h"
+#include "account/VelLogout.h"
 #include "account/VelMainScreen.h"
 #include "account/VelTopBarView.h"
-#include "app/VelAppGlobals.h"
 #include "service/VelUserDefaultsKeys.h"
-#include "model/RecipeTeaser.h"
-#include "platform/foundation/CredentialStore.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
@@ -163,21 +160,8 @@ void VelTopBarController::alertViewClickedButtonAtIndex(int, int buttonIndex)
 
 void VelTopBarController::logout()
 {
-    if (!VelNetworkManager::checkInternet())
+    if (!VelLogout::endSession())
         return;
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    if (!defaults.stringForKey(VelUserDefaultsKey::VelmoUsername).isEmpty()) {
-        defaults.removeObjectForKey(VelUserDefaultsKey::VelmoUsername);
-        CredentialStore::sharedStore().removePassword(VelUserDefaultsKey::VelmoPassword);
-    } else if (!defaults.stringForKey(VelUserDefaultsKey::FBUserName).isEmpty()) {
-        VelFaceBookManager::sharedManager().closeActiveSessionAndClearToken();
-        defaults.removeObjectForKey(VelUserDefaultsKey::FBUserName);
-    }
-    auto *manager = new VelNetworkManager();
-    manager->requestForLogOut(defaults.stringForKey(VelUserDefaultsKey::SessionID));
-    defaults.removeObjectForKey(VelUserDefaultsKey::SessionID);
-    if (RecipeTeaserListPtr favorites = VelAppGlobals::sharedAppGlobals().mFavoritesArray())
-        favorites->clear();
     updateLoginButton();
     if (VelMainScreen *main = mainScreen()) {
         main->setKLoadController(VelLoadMode::Channels);

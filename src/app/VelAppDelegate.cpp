@@ -1,5 +1,7 @@
 #include "app/VelAppDelegate.h"
 
+#include "model/AdSettings.h"
+
 #include "ads/YuMeInterface.h"
 #include "app/AppUpdateChecker.h"
 #include "app/VelNotificationNames.h"
@@ -154,6 +156,15 @@ void VelAppDelegate::startYuMeAdSDK()
     auto &ads = YuMeInterface::sharedYuMeInterface();
     if (ads.yumeInit())
         ads.yumeInitAd(1);
+}
+
+void VelAppDelegate::takeAdSettings(const AdSettings &settings)
+{
+    YuMeInterface::sharedYuMeInterface().applySettings(settings);
+    if (!settings.complete)
+        return;
+    if (VelAppDelegate *app = sharedAppDelegate())
+        app->startYuMeAdSDK();
 }
 
 void VelAppDelegate::startTracker()

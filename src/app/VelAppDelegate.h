@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+struct AdSettings;
 struct Notification;
 class VelRootScreen;
 class Window;
@@ -50,6 +51,9 @@ public:
 
     // Initialises the ad SDK and, when that works, prefetches a pre-roll ad.
     virtual void startYuMeAdSDK();
+    // The ad settings that came with the channel list: the ad policy takes them, and complete
+    // ones start the ad SDK.
+    static void takeAdSettings(const AdSettings &settings);
 
     // The launch message (answer of the request sent on each activation).
     void initialLaunchAlertRequestCompleted(const Notification &notification);

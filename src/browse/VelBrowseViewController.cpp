@@ -2,7 +2,6 @@
 
 #include "account/VelTopBarController.h"
 #include "account/VelTopBarView.h"
-#include "ads/YuMeInterface.h"
 #include "app/VelAppDelegate.h"
 #include "app/VelAppGlobals.h"
 #include "app/VelUsageEvents.h"
@@ -338,11 +337,7 @@ void VelBrowseViewController::didFailWithMessage(const QString &, VelRequestType
 
 void VelBrowseViewController::didReceiveAdSettings(const AdSettings &settings)
 {
-    YuMeInterface::sharedYuMeInterface().applySettings(settings);
-    if (!settings.complete)
-        return;
-    if (VelAppDelegate *app = VelAppDelegate::sharedAppDelegate())
-        app->startYuMeAdSDK();
+    VelAppDelegate::takeAdSettings(settings);
 }
 
 void VelBrowseViewController::alertViewClickedButtonAtIndex(int, int buttonIndex)

@@ -16,8 +16,8 @@ bool isWebAddress(const QUrl &url)
 }
 } // namespace
 
-VelChannelPager::VelChannelPager(VelChannelPagerListener *listener, QObject *parent)
-    : QObject(parent), m_listener(listener)
+VelChannelPager::VelChannelPager(VelChannelPagerListener *listener, QObject *parent, Form form)
+    : QObject(parent), m_listener(listener), m_form(form)
 {
 }
 
@@ -69,7 +69,10 @@ void VelChannelPager::selectChannel(int index)
         emptySections();
         return;
     }
-    if (!m_itemsForChannel.isEmpty() && m_itemsForChannel.first().teasers()->isEmpty())
+    const bool waiting = m_form == Form::Phone
+        ? m_itemsForChannel.isEmpty()
+        : !m_itemsForChannel.isEmpty() && m_itemsForChannel.first().teasers()->isEmpty();
+    if (waiting)
         m_listener->pagerShowProgress();
     loadDataForAllChannels();
 }
@@ -93,6 +96,23 @@ void VelChannelPager::emptySections()
 {
     setSections({});
     m_listener->pagerSectionsReplaced(false);
+}
+
+IndexPath VelChannelPager::indexPathForSubcategory(int subcategory) const
+{
+    return m_form == Form::Phone ? IndexPath::forRow(subcategory, 0) : IndexPath::forRow(0, subcategory);
+}
+
+int VelChannelPager::subcategoryOf(const IndexPath &indexPath) const
+{
+    return m_form == Form::Phone ? indexPath.row : indexPath.section;
+}
+
+ChannelItemPtr VelChannelPager::subcategoryAt(int subcategory) const
+{
+    if (subcategory < 0 || subcategory >= m_tempChannelItemsCollection.size())
+        return nullptr;
+    return m_tempChannelItemsCollection.at(subcategory).channelItem;
 }
 
 // ---- Downloads ---------------------------------------------------------------------------
@@ -157,7 +177,19 @@ void VelChannelPager::loadDataForAllChannels()
         }
         return;
     }
-    requestPagesForUnloadedSubcategories();
+    if (m_form == Form::Phone)
+        requestFirstSubcategoryPage();
+    else
+        requestPagesForUnloadedSubcategories();
+}
+
+// A cached channel whose first page never arrived (its request was cancelled by a channel
+// switch) asks for it again rather than stay empty.
+void VelChannelPager::requestFirstSubcategoryPage()
+{
+    const ChannelItemPtr first = subcategoryAt(0);
+    if (first && !first->didLoadItems)
+        getCategoryItemsForSectionwithURL(first->mURL, indexPathForSubcategory(0));
 }
 
 void VelChannelPager::requestPagesForUnloadedSubcategories()
@@ -178,6 +210,7 @@ void VelChannelPager::getChannelItemsForRowWithURL(const QString &url, const Ind
         emptySections();
         return;
     }
+    ++m_apiCallCount;
     const QVariantMap &channel = m_allChannelDetails.at(indexPath.row);
     if (channel.contains(QLatin1String(kChannelName)))
         VelUsageEvents::trackLoadCategory(channel.value(QLatin1String(kChannelName)).toString());
@@ -189,7 +222,12 @@ void VelChannelPager::getChannelItemsForRowWithURL(const QString &url, const Ind
     HttpGetOperationPtr operation = HttpGetOperation::create(address);
     const int row = indexPath.row;
     operation->setCompletion(
-        [this, row](HttpGetOperation *op, const QByteArray &body) { handleChannelListAnswer(row, op, body); },
+        [this, row, url](HttpGetOperation *op, const QByteArray &body) {
+            if (!handleChannelListAnswer(row, op, body))
+                return;
+            // The repeat takes the row's place in flight only once the empty answer left it.
+            getChannelItemsForRowWithURL(url, IndexPath::forRow(row, 0));
+        },
         [this, indexPath](HttpGetOperation *op, const QString &error) {
             qCInfo(lcBrowse) << "getChannelItemsForRowWithURL: failed," << error;
             finishOperation(indexPath, op);
@@ -198,32 +236,59 @@ void VelChannelPager::getChannelItemsForRowWithURL(const QString &url, const Ind
     operations.downloadOperationsQueue()->addOperation(operation);
 }
 
-void VelChannelPager::handleChannelListAnswer(int row, HttpGetOperation *operation, const QByteArray &body)
+bool VelChannelPager::handleChannelListAnswer(int row, HttpGetOperation *operation, const QByteArray &body)
 {
     if (row >= m_allChannelDetails.size()) {
         finishOperation(IndexPath::forRow(row, 0), operation); // the channel list changed meanwhile
-        return;
+        return false;
     }
     QVariantMap &channel = m_allChannelDetails[row];
     const bool shown = row == m_selectedChannel && m_loadMode == VelLoadMode::Channels;
     const std::optional<ChannelItemList> items =
         SubcategoryListParser::parse(body, channel.value(QLatin1String(kChannelName)).toString());
+    bool retry = false;
     if (items) {
         channel.insert(QLatin1String(kChannelTypeArray), QVariant::fromValue(*items));
+        // The phone names the shown subcategory after the list's first entry: a first entry
+        // without a name is an answer without data.
+        const bool unnamed = m_form == Form::Phone && !items->isEmpty()
+            && (!items->first() || items->first()->mCategoryName.isEmpty());
+        retry = unnamed && retryAfterEmptyAnswer();
         // The rows change only for the channel still shown in channel mode.
-        if (shown) {
-            setSections({});
-            dropFirstChannelListUnlessSelected();
-            setSections(VelBrowseSection::fromRows(*items));
-            m_listener->pagerSectionsReplaced(false);
-            requestPagesForUnloadedSubcategories();
+        if (!retry) {
+            m_apiCallCount = 0;
+            if (shown) {
+                setSections({});
+                dropFirstChannelListUnlessSelected();
+                setSections(VelBrowseSection::fromRows(*items));
+                m_listener->pagerSectionsReplaced(false);
+                if (m_form == Form::Tablet)
+                    requestPagesForUnloadedSubcategories();
+            }
         }
+    }
+    // The phone's first page may take the index path of the list it came with, so it is asked
+    // for once the list has left.
+    if (m_form == Form::Phone) {
+        finishOperation(IndexPath::forRow(row, 0), operation);
+        if (items && !retry && shown)
+            requestFirstSubcategoryPage();
     }
     // The overlay stays while the rows' pages are on their way; a list with no rows (or none
     // at all) leaves nothing to wait for.
     if (shown && !pendingOperations().downloadInProgress().isEmpty())
         m_listener->pagerShowProgress();
-    finishOperation(IndexPath::forRow(row, 0), operation);
+    if (m_form == Form::Tablet)
+        finishOperation(IndexPath::forRow(row, 0), operation);
+    return retry;
+}
+
+bool VelChannelPager::retryAfterEmptyAnswer()
+{
+    if (++m_apiCallCount <= kMaxApiCalls)
+        return true;
+    m_listener->pagerDataNotFound();
+    return false;
 }
 
 // Forgets an operation that is over, unless a newer one took its row meanwhile. Once nothing
@@ -243,10 +308,11 @@ void VelChannelPager::getCategoryItemsForSectionwithURL(const QString &url, cons
         emptySections();
         return;
     }
-    if (indexPath.section >= m_tempChannelItemsCollection.size())
-        return;
-    const ChannelItemPtr item = m_tempChannelItemsCollection.at(indexPath.section).channelItem;
+    const ChannelItemPtr item = subcategoryAt(subcategoryOf(indexPath));
     if (!item)
+        return;
+    // The phone asks once per index path; the tablet's rows guard their own "load more".
+    if (m_form == Form::Phone && pendingOperations().downloadInProgress().contains(indexPath))
         return;
     const QUrl address(VelEndpoints::subcategoryPageUrl(url, item->mStartIndex), QUrl::TolerantMode);
     if (!isWebAddress(address)) {
@@ -255,9 +321,11 @@ void VelChannelPager::getCategoryItemsForSectionwithURL(const QString &url, cons
     }
     HttpGetOperationPtr operation = HttpGetOperation::create(address);
     operation->setCompletion(
-        [this, indexPath, item](HttpGetOperation *op, const QByteArray &body) {
-            handlePageAnswer(indexPath, item, body);
+        [this, url, indexPath, item](HttpGetOperation *op, const QByteArray &body) {
+            const bool retry = handlePageAnswer(indexPath, item, body);
             finishOperation(indexPath, op);
+            if (retry)
+                getCategoryItemsForSectionwithURL(url, indexPath);
         },
         [this, indexPath](HttpGetOperation *op, const QString &error) {
             qCInfo(lcBrowse) << "getCategoryItemsForSectionwithURL: failed," << error;
@@ -268,24 +336,34 @@ void VelChannelPager::getCategoryItemsForSectionwithURL(const QString &url, cons
     operations.downloadOperationsQueue()->addOperation(operation);
 }
 
-void VelChannelPager::handlePageAnswer(const IndexPath &indexPath, const ChannelItemPtr &item,
+bool VelChannelPager::handlePageAnswer(const IndexPath &indexPath, const ChannelItemPtr &item,
                                        const QByteArray &body)
 {
-    const int s = indexPath.section;
+    const int s = subcategoryOf(indexPath);
     // A page belongs to the subcategory it was asked for: after a channel change the same
-    // section number names another row, which must not receive it.
+    // number names another subcategory, which must not receive it.
     if (s >= m_itemsForChannel.size() || m_itemsForChannel.at(s).channelItem != item) {
         qCInfo(lcBrowse) << "getCategoryItemsForSectionwithURL: answer for a row no longer shown dropped";
-        return;
+        return false;
     }
     RecipeTeaserParser parser(0);
     parser.mRequestClass = 1;
     parser.aChannelItem = item.get();
-    item->appendPage(parser.parserWithData(body, s));
+    const RecipeTeaserList page = parser.parserWithData(body, s);
+    if (m_form == Form::Phone) {
+        // A subcategory that stays empty is asked for again before the viewer is told.
+        if (item->mCategoryItems->isEmpty() && page.isEmpty() && retryAfterEmptyAnswer())
+            return true;
+        item->appendPage(page);
+        m_listener->pagerPageAppended(indexPath);
+        return false;
+    }
+    item->appendPage(page);
     if (s == 0)
         m_channelItemsIndex = 0;
     countLoadedSection(s);
     m_listener->pagerPageAppended(indexPath);
+    return false;
 }
 
 // The overlay goes once the rows past the first two have answered, or every row has.
@@ -301,9 +379,7 @@ void VelChannelPager::countLoadedSection(int section)
 
 void VelChannelPager::loadMoreContentsForCategoryWithIndexPath(const IndexPath &indexPath)
 {
-    if (indexPath.section >= m_tempChannelItemsCollection.size())
-        return;
-    const ChannelItemPtr item = m_tempChannelItemsCollection.at(indexPath.section).channelItem;
+    const ChannelItemPtr item = subcategoryAt(subcategoryOf(indexPath));
     if (!item || item->didReachLastIndex)
         return;
     if (pendingOperations().downloadInProgress().contains(indexPath))

@@ -18,14 +18,23 @@ class VelQueueOperations;
 // cached subcategory rows, and the rows' pages of twenty teasers fetched one at a time on a
 // serial download queue. Only the first channel's rows are asked again when it is chosen; the
 // others come from the cache. Answers for a channel or row no longer shown are dropped.
+//
+// The tablet shows every subcategory as a section (index path row 0, section = subcategory) and
+// loads them all; the phone shows one subcategory at a time (row = subcategory, section 0),
+// loads only the one asked for, and asks again for an answer that brings no data.
 class VelChannelPager : public QObject {
     Q_OBJECT
 public:
+    enum class Form { Tablet, Phone };
+    // Answers without data asked again before the viewer is told.
+    static constexpr int kMaxApiCalls = 3;
+
     static constexpr auto kChannelName = "ChannelName";
     static constexpr auto kChannelURL = "ChannelURL";
     static constexpr auto kChannelTypeArray = "ChannelTypeArray";
 
-    explicit VelChannelPager(VelChannelPagerListener *listener, QObject *parent = nullptr);
+    explicit VelChannelPager(VelChannelPagerListener *listener, QObject *parent = nullptr,
+                             Form form = Form::Tablet);
     ~VelChannelPager() override;
 
     VelLoadMode loadMode() const { return m_loadMode; }
@@ -47,6 +56,14 @@ public:
     void emptySections();
     int channelItemsIndex() const { return m_channelItemsIndex; }
 
+    // Where subcategory i's pages are kept in flight, and back.
+    IndexPath indexPathForSubcategory(int subcategory) const;
+    int subcategoryOf(const IndexPath &indexPath) const;
+    // The subcategory at i of the rows the downloads work on, or null.
+    ChannelItemPtr subcategoryAt(int subcategory) const;
+    // Requests sent or answers that brought no data since a subcategory list was last taken.
+    int apiCallCount() const { return m_apiCallCount; }
+
     // Downloads
     VelQueueOperations &pendingOperations();
     void loadDataForAllChannels();
@@ -64,12 +81,18 @@ public:
 
 private:
     void requestPagesForUnloadedSubcategories();
-    void handleChannelListAnswer(int row, HttpGetOperation *operation, const QByteArray &body);
+    // True when the answer must be asked for again.
+    bool handleChannelListAnswer(int row, HttpGetOperation *operation, const QByteArray &body);
     void finishOperation(const IndexPath &indexPath, HttpGetOperation *operation);
-    void handlePageAnswer(const IndexPath &indexPath, const ChannelItemPtr &item, const QByteArray &body);
+    bool handlePageAnswer(const IndexPath &indexPath, const ChannelItemPtr &item, const QByteArray &body);
     void countLoadedSection(int section);
+    // An answer without data: true while it is to be asked for again, else the viewer is told.
+    bool retryAfterEmptyAnswer();
+    void requestFirstSubcategoryPage();
 
     VelChannelPagerListener *m_listener;
+    Form m_form;
+    int m_apiCallCount = 0;
     VelLoadMode m_loadMode = VelLoadMode::Channels;
     QList<QVariantMap> m_allChannelDetails;
     int m_selectedChannel = 0;

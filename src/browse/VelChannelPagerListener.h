@@ -17,4 +17,6 @@ public:
     virtual void pagerHideProgress() = 0;
     // Whether the screen is the one the user sees; rows are not reloaded under another screen.
     virtual bool pagerScreenVisible() = 0;
+    // Phone: a subcategory list or page kept answering without data.
+    virtual void pagerDataNotFound() {}
 };

@@ -42,12 +42,12 @@ void VelVideoLauncher::didDismissAdViewController(ViewController *adScreen)
 
 void VelVideoLauncher::launchRecipeVideoController(const RecipeTeaserPtr &teaser)
 {
-    if (!Storyboard::isRegistered(kMainStoryboard, QStringLiteral("ViewVideoController"))) {
+    if (!Storyboard::isRegistered(m_videoStoryboard, m_videoIdentifier)) {
         qCInfo(lcBrowse) << "launchRecipeVideoController: no video screen registered";
         return;
     }
-    ViewControllerPtr video = Storyboard::storyboardWithName(kMainStoryboard)
-                                  .instantiateViewControllerWithIdentifier(QStringLiteral("ViewVideoController"));
+    ViewControllerPtr video = Storyboard::storyboardWithName(m_videoStoryboard)
+                                  .instantiateViewControllerWithIdentifier(m_videoIdentifier);
     if (!video)
         return;
     m_playVideoVC = video;

@@ -3,6 +3,9 @@
 #include "model/ModelTypes.h"
 #include "platform/ui/ViewController.h"
 
+#include <QString>
+#include <utility>
+
 class VelPlaybackServices;
 
 // Starts a teaser's video from a root screen: the ad screen first when the ad policy asks for
@@ -10,8 +13,12 @@ class VelPlaybackServices;
 // the video screen its playback services.
 class VelVideoLauncher {
 public:
-    VelVideoLauncher(ViewController *host, VelPlaybackServices *services)
-        : m_host(host), m_services(services)
+    // The video screen comes from the given storyboard under the given identifier.
+    VelVideoLauncher(ViewController *host, VelPlaybackServices *services,
+                     QString videoStoryboard = QStringLiteral("MainStoryboard"),
+                     QString videoIdentifier = QStringLiteral("ViewVideoController"))
+        : m_host(host), m_services(services), m_videoStoryboard(std::move(videoStoryboard)),
+          m_videoIdentifier(std::move(videoIdentifier))
     {
     }
 
@@ -24,5 +31,7 @@ public:
 private:
     ViewController *m_host;
     VelPlaybackServices *m_services;
+    QString m_videoStoryboard;
+    QString m_videoIdentifier;
     ViewControllerPtr m_playVideoVC;
 };

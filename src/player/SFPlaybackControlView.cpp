@@ -206,12 +206,20 @@ void SFPlaybackControlView::setTopBarItemsWithAirplay(bool airplay)
             item->deleteLater();
 }
 
+void SFPlaybackControlView::setShowsPlaylistArrows(bool shows)
+{
+    m_showsPlaylistArrows = shows;
+    m_leftArrowButton->setHidden(!shows);
+    m_rightArrowButton->setHidden(!shows);
+}
+
 QList<View *> SFPlaybackControlView::fadingViews() const
 {
     QList<View *> views;
     if (m_mainOverlay)
         views.append(m_mainOverlay);
-    views << m_leftArrowButton << m_rightArrowButton;
+    if (m_showsPlaylistArrows)
+        views << m_leftArrowButton << m_rightArrowButton;
     for (int tag : kOverlayIconTags) {
         // Icons live both in the overlay and directly on the controls; fade every one of them.
         for (View *child : findChildren<View *>()) {

@@ -66,6 +66,8 @@ public:
     SFToolbar *titleBar() const { return m_titleBar; }
     Button *leftArrowButton() const { return m_leftArrowButton; }
     Button *rightArrowButton() const { return m_rightArrowButton; }
+    // Without an overlay that steps the playlist the arrows have no use and stay hidden.
+    void setShowsPlaylistArrows(bool shows);
     View *mainOverlay() const { return m_mainOverlay; }
     void setMainOverlay(View *overlay) { m_mainOverlay = overlay; }
 
@@ -132,6 +134,7 @@ private:
     QPointer<View> m_mainOverlay;
     Button *m_leftArrowButton = nullptr;
     Button *m_rightArrowButton = nullptr;
+    bool m_showsPlaylistArrows = true;
     DelegatePtr<SFControlledPlayer> m_player;
     ViewControllerPtr m_subtitleMenu;
     VelPlaybackServices *m_services = nullptr;

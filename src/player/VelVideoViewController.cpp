@@ -312,11 +312,12 @@ void VelVideoViewController::closeTheVideoView()
     if (!player)
         return;
     QPointer<VelVideoViewController> self(this);
-    player->dismissViewControllerAnimated(true, [self] {
+    const bool animated = animatesClosing();
+    player->dismissViewControllerAnimated(animated, [self, animated] {
         if (!self)
             return;
         self->removeMovieControllerFromHiearchy();
-        self->dismissViewControllerAnimated(true);
+        self->dismissViewControllerAnimated(animated);
     });
 }
 

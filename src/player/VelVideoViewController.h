@@ -53,12 +53,12 @@ public:
 
     void playVideo();
     void fetchDetailedRecipeInfo();
-    Q_INVOKABLE void playListIconSelected();
+    Q_INVOKABLE virtual void playListIconSelected();
     void updateVideoPlayerOverlayScreen();
     Q_INVOKABLE void nextVideoStream() override;
     void closeTheVideoView();
     void removeMovieControllerFromHiearchy();
-    void addTheOverlayForRecipe();
+    virtual void addTheOverlayForRecipe();
     VelVideoOverlayView *fetchMainOverlayView() const { return m_mainVideoOverlay; }
     // VelYuMeAdViewControllerDelegate: the ad screen has gone; a non-null screen starts the
     // current teaser.
@@ -78,6 +78,8 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    // Whether the player and this screen go away animated when playback is closed.
+    virtual bool animatesClosing() const { return true; }
 
 private:
     void presentAdScreen();

@@ -2,7 +2,6 @@
 
 #include "account/VelMainScreen.h"
 #include "account/VelTopBarController.h"
-#include "ads/YuMeInterface.h"
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "recipe/VelThumbnailHost.h"
+#include "recipe/VelTilePlayback.h"
 #include "service/VelNetworkManager.h"
 #include "service/VelRequestType.h"
 
@@ -326,34 +326,10 @@ void VelRecipeThumbnail::playVideo()
         playFromPlaylist();
         return;
     }
-    if (!VelNetworkManager::checkInternet() || !m_teaser || !m_host)
+    if (!m_host)
         return;
-    const QString video = m_teaser->mVideoURL;
-    if (video.isEmpty() || JsonText::isOneOf(video, {JsonText::kNullText, JsonText::kMissingText})) {
-        showAlert(kTitle, QStringLiteral("There is no video found to play."), nullptr, QStringLiteral("Ok"));
-        return;
-    }
-    VelUsageEvents::trackVideo(VelUsageEvents::PlayVideo, *m_teaser);
-
-    VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
-    globals.setSelectedRecipe(tag());
-    const QString recipeID = (tag() >= 0 && tag() < m_mainContent->size()) ? m_mainContent->at(tag())->mRecipeID
-                                                                           : m_teaser->mRecipeID;
-    const VelLoadMode mode = m_host->kLoadController();
-    RecipeTeaserListPtr playlist = playlistForLoadMode(mode);
-    globals.setSelectedCategortItems(playlist);
-    if (mode != VelLoadMode::Channels) {
-        for (int i = 0; i < playlist->size(); ++i) {
-            if (playlist->at(i)->mRecipeID == recipeID) {
-                globals.setSelectedRecipe(i);
-                break;
-            }
-        }
-    }
-    if (YuMeInterface::sharedYuMeInterface().validateAdLaunch())
-        m_host->launchAdViewController();
-    else
-        m_host->launchRecipeVideoController(m_teaser);
+    VelTilePlayback::play(m_teaser, tag(), m_mainContent, *m_host.get(),
+                          [this](VelLoadMode mode) { return playlistForLoadMode(mode); });
 }
 
 void VelRecipeThumbnail::playFromPlaylist()

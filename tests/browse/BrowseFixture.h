@@ -4,10 +4,14 @@
 #include "app/ConfigurationFile.h"
 #include "app/VelAppGlobals.h"
 #include "browse/VelBrowseViewController.h"
+#include "browse/VelCategoryViewController.h"
+#include "browse/VelMenuViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "support/DemoService.h"
@@ -18,12 +22,16 @@
 #include <QtTest>
 
 // One demo service, a fresh user-defaults file and the settings that point the client at the
-// service; the browse screen is made the way the application makes it, as the window's root.
+// service; the browse screen (or the phone's category screen with its side menu) is made the
+// way the application makes it, as the window's root.
 struct BrowseFixture {
     QTemporaryDir dir;
     DemoService service;
     std::unique_ptr<Window> window;
     std::shared_ptr<VelBrowseViewController> screen;
+    std::shared_ptr<VelCategoryViewController> phone;
+    std::shared_ptr<VelMenuViewController> menu;
+    std::shared_ptr<SideMenuContainer> container;
 
     bool prepare()
     {
@@ -38,6 +46,8 @@ struct BrowseFixture {
         Reachability::sharedReachability().setHost(service.baseUrl().toString());
         Storyboard::registerClass<VelTopBarController>("MainStoryboard", "VelTopBarController");
         Storyboard::registerClass<VelBrowseViewController>("MainStoryboard", "VelBrowseViewController");
+        Storyboard::registerClass<VelCategoryViewController>("main_iPhone", "VelCategoryViewController");
+        Storyboard::registerClass<VelMenuViewController>("main_iPhone", "VelMenuViewController");
         return true;
     }
 
@@ -48,6 +58,26 @@ struct BrowseFixture {
             Storyboard::storyboardWithName("MainStoryboard")
                 .instantiateViewControllerWithIdentifier("VelBrowseViewController"));
         window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+    }
+
+    void showPhoneScreen()
+    {
+        window = std::make_unique<Window>(QSizeF(320, 568));
+        const Storyboard storyboard = Storyboard::storyboardWithName("main_iPhone");
+        menu = std::dynamic_pointer_cast<VelMenuViewController>(
+            storyboard.instantiateViewControllerWithIdentifier("VelMenuViewController"));
+        phone = std::dynamic_pointer_cast<VelCategoryViewController>(
+            storyboard.instantiateViewControllerWithIdentifier("VelCategoryViewController"));
+        auto barless = [](const ViewControllerPtr &screen) {
+            auto navigation = ViewController::create<NavigationController>(screen);
+            navigation->setNavigationBarHidden(true);
+            return navigation;
+        };
+        const ViewControllerPtr menuNavigation = barless(menu);
+        phone->setMenuViewController(menuNavigation);
+        container = ViewController::create<SideMenuContainer>(barless(phone), menuNavigation);
+        window->setRootViewController(container);
         window->makeKeyAndVisible();
     }
 

@@ -8,6 +8,7 @@
 #include "player/VelVideoOverlayView.h"
 #include "player/VelVideoPlayListView.h"
 #include "player/VelVideoViewController.h"
+#include "player/VeliPhoneVideoViewController.h"
 
 #include "ads/VelYuMeAdViewController.h"
 #include "ads/YuMeInterface.h"
@@ -78,6 +79,29 @@ bool tapStripTile(VelVideoPlayListView *strip, int index)
     return false;
 }
 
+// The demo service, a window of the form's size with a plain root screen, and a playlist of two
+// of the service's clips (2 s, then 3 s) with the first one selected.
+struct PlaybackStage {
+    DemoService service;
+    std::unique_ptr<Window> window;
+    ViewControllerPtr root;
+    RecipeTeaserListPtr list;
+
+    bool start(const QSizeF &size)
+    {
+        if (!service.isRunning() || !Settings::sharedSettings().load(service.clientConfigPath()))
+            return false;
+        window = std::make_unique<Window>(size);
+        root = ViewController::create<ViewController>();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        list = playlistOf({QStringLiteral("/media/clip2.mp4"), QStringLiteral("/media/clip1.mp4")}, &service);
+        VelAppGlobals::sharedAppGlobals().setSelectedCategortItems(list);
+        VelAppGlobals::sharedAppGlobals().setSelectedRecipe(0);
+        return true;
+    }
+};
+
 // Switches the screen as the browse screen's observer does.
 void followSwitches(const std::shared_ptr<VelVideoViewController> &screen)
 {
@@ -113,10 +137,13 @@ private slots:
     void emptyVideoAddressPresentsNothing();
     void aDueAdPlaysBeforeThePlaylistStepAndTheNextTeaserAlwaysStarts_data();
     void aDueAdPlaysBeforeThePlaylistStepAndTheNextTeaserAlwaysStarts();
+    void phoneEndOfVideoStepsUpToTheLastTeaser_data();
+    void phoneEndOfVideoStepsUpToTheLastTeaser();
+    void phonePlaysOnToTheLastTeaserWithoutOverlay();
 
 private:
-    static std::shared_ptr<VelVideoViewController> presentVideoScreen(const ViewControllerPtr &root,
-                                                                      const RecipeTeaserPtr &teaser);
+    template <class Screen = VelVideoViewController>
+    static std::shared_ptr<Screen> presentVideoScreen(const ViewControllerPtr &root, const RecipeTeaserPtr &teaser);
     QTemporaryDir m_adCache;
     std::unique_ptr<VastAdSdk> m_adSdk;
     std::shared_ptr<VelVideoViewController> screenWithOverlay(int count, int index);
@@ -152,11 +179,11 @@ std::shared_ptr<VelVideoViewController> TestVideoScreen::screenWithOverlay(int c
 }
 
 // What the browse screen does when a tile is tapped.
-std::shared_ptr<VelVideoViewController> TestVideoScreen::presentVideoScreen(const ViewControllerPtr &root,
-                                                                            const RecipeTeaserPtr &teaser)
+template <class Screen>
+std::shared_ptr<Screen> TestVideoScreen::presentVideoScreen(const ViewControllerPtr &root, const RecipeTeaserPtr &teaser)
 {
-    auto screen = ViewController::create<VelVideoViewController>();
-    QPointer<VelVideoViewController> guarded(screen.get());
+    auto screen = ViewController::create<Screen>();
+    QPointer<Screen> guarded(screen.get());
     NotificationCenter::defaultCenter().addObserver(screen.get(), VelNotification::PlaylistIconSelected,
                                                     [guarded](const Notification &) {
         if (guarded)
@@ -406,20 +433,11 @@ void TestVideoScreen::stepOntoATeaserWithoutVideoSaysSoAndMovesOn()
 
 void TestVideoScreen::playsStepsToTheNextTeaserAndClosesWithEscape()
 {
-    DemoService service;
-    QVERIFY2(service.isRunning(), qPrintable(service.errorString()));
-    QVERIFY(Settings::sharedSettings().load(service.clientConfigPath()));
-
-    Window window(QSizeF(1024, 768));
-    auto root = ViewController::create<ViewController>();
-    window.setRootViewController(root);
-    window.makeKeyAndVisible();
-
-    RecipeTeaserListPtr list =
-        playlistOf({QStringLiteral("/media/clip2.mp4"), QStringLiteral("/media/clip1.mp4")}, &service);
-    VelAppGlobals::sharedAppGlobals().setSelectedCategortItems(list);
-    VelAppGlobals::sharedAppGlobals().setSelectedRecipe(0);
-
+    PlaybackStage stage;
+    QVERIFY2(stage.start(QSizeF(1024, 768)), qPrintable(stage.service.errorString()));
+    const DemoService &service = stage.service;
+    const ViewControllerPtr root = stage.root;
+    const RecipeTeaserListPtr list = stage.list;
     auto screen = presentVideoScreen(root, list->at(0));
 
     QTRY_VERIFY_WITH_TIMEOUT(screen->moviePlayerController() && screen->moviePlayerController()->player(), 5000);
@@ -535,6 +553,67 @@ void TestVideoScreen::aDueAdPlaysBeforeThePlaylistStepAndTheNextTeaserAlwaysStar
         QVERIFY2(clock.elapsed() < 9000, qPrintable(QString::number(clock.elapsed())));
     ads.yumeDeInit();
     ads.setAdActivation(false);
+    QTest::keyClick(screen->playerControlView(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!root->presentedViewController(), 5000);
+}
+
+void TestVideoScreen::phoneEndOfVideoStepsUpToTheLastTeaser_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("after");
+    QTest::newRow("first of three") << 3 << 0 << 1;
+    QTest::newRow("second to last reaches the last") << 3 << 1 << 2;
+    QTest::newRow("last stays") << 3 << 2 << 2;
+    QTest::newRow("one teaser") << 1 << 0 << 0;
+    QTest::newRow("index past the list") << 2 << 5 << 5;
+}
+
+void TestVideoScreen::phoneEndOfVideoStepsUpToTheLastTeaser()
+{
+    QFETCH(int, count);
+    QFETCH(int, index);
+    QFETCH(int, after);
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths << QStringLiteral("http://127.0.0.1:9/clip%1.mp4").arg(i);
+    RecipeTeaserListPtr list = playlistOf(paths, nullptr);
+    VelAppGlobals::sharedAppGlobals().setSelectedCategortItems(list);
+    VelAppGlobals::sharedAppGlobals().setSelectedRecipe(index);
+    auto screen = ViewController::create<VeliPhoneVideoViewController>();
+    screen->view();
+    SwitchCounter switches;
+    screen->nextVideoStream();
+    QCOMPARE(VelAppGlobals::sharedAppGlobals().selectedRecipe(), after);
+    QCOMPARE(switches.count, after == index ? 0 : 1);
+    // The phone's controls have no arrows to step with.
+    QVERIFY(screen->playerControlView()->rightArrowButton()->isHidden());
+}
+
+void TestVideoScreen::phonePlaysOnToTheLastTeaserWithoutOverlay()
+{
+    PlaybackStage stage;
+    QVERIFY2(stage.start(QSizeF(320, 568)), qPrintable(stage.service.errorString()));
+    const DemoService &service = stage.service;
+    const ViewControllerPtr root = stage.root;
+    const RecipeTeaserListPtr list = stage.list;
+    auto screen = presentVideoScreen<VeliPhoneVideoViewController>(root, list->at(0));
+
+    QTRY_VERIFY_WITH_TIMEOUT(screen->moviePlayerController() && screen->moviePlayerController()->player(), 5000);
+    MPSubMoviePlayerController *movie = screen->moviePlayerController()->player();
+    QTRY_COMPARE_WITH_TIMEOUT(movie->playbackState(), MoviePlayer::PlaybackState::Playing, 10000);
+    QVERIFY(!screen->fetchMainOverlayView());
+
+    // The first video ends: the last teaser starts by itself (the ad policy has no ad due) and
+    // the title follows.
+    QTRY_COMPARE_WITH_TIMEOUT(VelAppGlobals::sharedAppGlobals().selectedRecipe(), 1, 15000);
+    QCOMPARE(movie->contentURL(), service.url(QStringLiteral("/media/clip1.mp4")));
+    QTRY_COMPARE_WITH_TIMEOUT(movie->playbackState(), MoviePlayer::PlaybackState::Playing, 10000);
+    QCOMPARE(screen->playerControlView()->titleLabel()->text(), list->at(1)->mTitle);
+
+    // The last one ends too: nothing follows, and closing takes the screen away at once.
+    QTRY_VERIFY_WITH_TIMEOUT(movie->playbackState() != MoviePlayer::PlaybackState::Playing, 15000);
+    QCOMPARE(VelAppGlobals::sharedAppGlobals().selectedRecipe(), 1);
     QTest::keyClick(screen->playerControlView(), Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!root->presentedViewController(), 5000);
 }
