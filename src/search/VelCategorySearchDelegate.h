@@ -4,5 +4,5 @@
 class VelCategorySearchDelegate {
 public:
     virtual ~VelCategorySearchDelegate() = default;
-    virtual void relayoutPageItems(unsigned pageIndex) = 0;
+    virtual void relayoutPageItems(int pageIndex) = 0;
 };

@@ -21,7 +21,7 @@ public:
     QString caption;
     QString searchURL;
     RecipeTeaserList results;
-    QList<unsigned> relayouts;
+    QList<int> relayouts;
     bool searchButtonClicked = true;
 
     void setSearchFilterText(const QString &text) override { caption = text; }
@@ -32,7 +32,7 @@ public:
     void setLoadControllerToDefault() override {}
     void updateDetailsOnView() override {}
     void setIsSearchButtonClicked(bool clicked) override { searchButtonClicked = clicked; }
-    void relayoutPageItems(unsigned page) override { relayouts << page; }
+    void relayoutPageItems(int page) override { relayouts << page; }
 };
 } // namespace
 
@@ -300,7 +300,7 @@ private slots:
         waitForCategories();
         QTest::mouseClick(viaLogo ? search->logoButton() : search->backButton(), Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_VERIFY(!f.root->presentedViewController());
-        QCOMPARE(f.root->relayouts, QList<unsigned>{0});
+        QCOMPARE(f.root->relayouts, QList<int>{0});
         QVERIFY(!f.root->searchButtonClicked);
         QVERIFY(searches().isEmpty());
     }
