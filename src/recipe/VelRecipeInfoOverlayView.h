@@ -95,5 +95,5 @@ private:
     QPointer<ScrollView> m_directionsSV;
     QVariantMap m_postParams;
     std::shared_ptr<PostComposer> m_tweetSheet;
-    bool m_favoriteRequestPending = false;
+    RecipeTeaserPtr m_favoriteTeaser; // while its add request runs
 };
