@@ -382,8 +382,12 @@ void VelRecipeInfoOverlayView::shareOnTwitter()
         showSorryAlert();
         return;
     }
-    if (m_tweetSheet)
-        return; // one sheet at a time
+    // One sheet at a time; one whose presentation never came about (the player was busy
+    // presenting something else) gives way to a new one.
+    if (m_tweetSheet && m_tweetSheet->presentingViewController())
+        return;
+    while (presenter->presentedViewController())
+        presenter = presenter->presentedViewController().get();
     const QString title = m_recipeDetail ? m_recipeDetail->mTitle : QString();
     const QString author = m_recipeDetail ? m_recipeDetail->mAuthor : QString();
     openTweetSheet(VelRecipeInfoText::tweetText(title, author), intentBase);
@@ -414,22 +418,26 @@ void VelRecipeInfoOverlayView::openTweetSheet(const QString &text, const QUrl &i
     QPointer<VelRecipeInfoOverlayView> self(this);
     std::weak_ptr<PostComposer> weakSheet = m_tweetSheet;
     m_tweetSheet->setCompletionHandler([self, weakSheet, intentBase](PostComposer::Result result, const QString &text) {
-        if (auto sheet = weakSheet.lock())
+        QUrl shownLink;
+        if (auto sheet = weakSheet.lock()) {
+            shownLink = sheet->url(); // the recipe shown may have changed since the sheet opened
             sheet->dismissViewControllerAnimated(true);
+        }
         if (self)
-            self->tweetSheetFinished(result == PostComposer::Result::Done, text, intentBase);
+            self->tweetSheetFinished(result == PostComposer::Result::Done, text, shownLink, intentBase);
     });
 }
 
 // The post itself happens on the network's page in the browser: the app cannot know whether it
 // was sent, so it claims nothing.
-void VelRecipeInfoOverlayView::tweetSheetFinished(bool posted, const QString &text, const QUrl &intentBase)
+void VelRecipeInfoOverlayView::tweetSheetFinished(bool posted, const QString &text, const QUrl &link,
+                                                  const QUrl &intentBase)
 {
     m_tweetSheet.reset();
     if (!posted)
         return;
     const QUrl intent = VelRecipeInfoText::tweetIntentUrl(intentBase.toString(), text,
-                                                          m_recipeDetail ? m_recipeDetail->mURL : QString());
+                                                          link.toString(QUrl::FullyEncoded));
     if (intent.isEmpty() || !QDesktopServices::openUrl(intent)) {
         qCInfo(lcSocial) << "shareOnTwitter: no web browser could be opened";
         showSorryAlert();

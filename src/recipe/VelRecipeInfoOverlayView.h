@@ -82,7 +82,7 @@ private:
     Label *addLabel(View *parent, const QRectF &frame, const QFont &font, const QString &text,
                     const QColor &color);
     void openTweetSheet(const QString &text, const QUrl &intentBase);
-    void tweetSheetFinished(bool posted, const QString &text, const QUrl &intentBase);
+    void tweetSheetFinished(bool posted, const QString &text, const QUrl &link, const QUrl &intentBase);
     void uploadRecipe();
     void favoriteRequestFailed();
     void showSorryAlert();

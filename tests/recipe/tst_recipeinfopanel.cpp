@@ -162,6 +162,7 @@ private slots:
     void tweetSheetContents();
     void tweetOutcome_data();
     void tweetOutcome();
+    void tweetSheetOverWhatThePlayerShows();
 };
 
 void TestRecipeInfoPanel::initTestCase()
@@ -533,6 +534,11 @@ void TestRecipeInfoPanel::tweetOutcome()
     button(p, 300)->sendActionsForControlEvents(Control::TouchUpInside);
     auto sheet = std::dynamic_pointer_cast<PostComposer>(screen->presentedViewController());
     QCOMPARE(bool(sheet), intentConfigured);
+    const QString shownLink = screen->detail->mURL;
+    // The playlist moves on while the sheet is open: what was shown is what goes out.
+    screen->detail = fixtureDetail();
+    screen->detail->mURL = service->baseUrl().toString() + "/recipes/1002";
+    p->didRecieveRecipeInformation();
     if (sheet) {
         if (post)
             sheet->postButton()->sendActionsForControlEvents(Control::TouchUpInside);
@@ -555,13 +561,27 @@ void TestRecipeInfoPanel::tweetOutcome()
     QCOMPARE(url.adjusted(QUrl::RemoveQuery), QUrl(intent));
     const QUrlQuery query(url);
     QCOMPARE(query.queryItemValue("text", QUrl::FullyDecoded), QStringLiteral("I Like Mac & Cheese + Crème brûlée! by Anna Berg \n"));
-    QCOMPARE(query.queryItemValue("url", QUrl::FullyDecoded), screen->detail->mURL);
+    QCOMPARE(query.queryItemValue("url", QUrl::FullyDecoded), shownLink);
     // The network's page takes it as sent.
     QNetworkAccessManager network;
     std::unique_ptr<QNetworkReply> page(network.get(QNetworkRequest(url)));
     QTRY_VERIFY(page->isFinished());
     QCOMPARE(page->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QVERIFY(page->readAll().contains("Mac &amp; Cheese + Crème brûlée"));
+}
+
+// The player may be showing something of its own (an ad between two videos): the sheet comes
+// on top of it rather than never.
+void TestRecipeInfoPanel::tweetSheetOverWhatThePlayerShows()
+{
+    auto busy = ViewController::create<ViewController>();
+    screen->presentViewController(busy, false);
+    VelRecipeInfoOverlayView *p = panel(VelRecipeInfoOverlayView::Information);
+    button(p, 300)->sendActionsForControlEvents(Control::TouchUpInside);
+    QVERIFY(p->tweetSheet());
+    QCOMPARE(busy->presentedViewController().get(), p->tweetSheet());
+    p->tweetSheet()->cancel();
+    QTRY_VERIFY(!busy->presentedViewController());
 }
 
 BRANTELL_TEST_MAIN(TestRecipeInfoPanel)
