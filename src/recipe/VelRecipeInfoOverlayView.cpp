@@ -58,7 +58,7 @@ VelRecipeInfoOverlayView::VelRecipeInfoOverlayView() : ScrollView(kPanelFrame)
 VelRecipeInfoOverlayView::~VelRecipeInfoOverlayView()
 {
     // Nobody else would take the root screen's busy overlay away.
-    if (m_favoriteRequestPending)
+    if (m_favoriteTeaser)
         if (View *root = rootView())
             ProgressOverlay::hideOverlayForView(root, false);
 }
@@ -316,7 +316,7 @@ void VelRecipeInfoOverlayView::addToFavoriteList()
     // One request at a time from this button.
     if (auto *button = qobject_cast<Button *>(viewWithTag(FavoriteTag)))
         button->setEnabled(false);
-    m_favoriteRequestPending = true;
+    m_favoriteTeaser = teaser;
     auto *manager = new VelNetworkManager;
     manager->setDelegate(this);
     manager->requestForFavoriteItemAdd(
@@ -328,11 +328,10 @@ void VelRecipeInfoOverlayView::didRecieveDataSuccessfully(const QVariant &, VelR
 {
     if (requestType != VelRequestType::FavoriteAdd)
         return;
-    m_favoriteRequestPending = false;
     if (View *root = rootView())
         ProgressOverlay::hideOverlayForView(root, true);
-    const RecipeTeaserPtr teaser = videoController() ? videoController()->aReciepeTeaser() : nullptr;
-    if (teaser) {
+    // The teaser that was sent: the playlist may have moved on since.
+    if (const RecipeTeaserPtr teaser = std::exchange(m_favoriteTeaser, nullptr)) {
         VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
         RecipeTeaserListPtr favorites = globals.mFavoritesArray();
         if (!favorites) {
@@ -343,6 +342,8 @@ void VelRecipeInfoOverlayView::didRecieveDataSuccessfully(const QVariant &, VelR
     }
     showAlert(kTitle, QStringLiteral("Video added to Favorites!"), nullptr, QStringLiteral("Ok"));
     removeFavoriteIcon();
+    // The tiles of the added recipe hide their hearts even when the panel shows another by now.
+    NotificationCenter::defaultCenter().postNotification(QLatin1String(VelNotification::UpdateFavIcon));
 }
 
 void VelRecipeInfoOverlayView::didFailWithMessage(const QString &, VelRequestType requestType)
@@ -360,7 +361,7 @@ void VelRecipeInfoOverlayView::didFailToConnectWithRequestType(VelRequestType re
 
 void VelRecipeInfoOverlayView::favoriteRequestFailed()
 {
-    m_favoriteRequestPending = false;
+    m_favoriteTeaser.reset();
     if (View *root = rootView())
         ProgressOverlay::hideOverlayForView(root, true);
     if (auto *button = qobject_cast<Button *>(viewWithTag(FavoriteTag)))

@@ -87,5 +87,5 @@ private:
     QPointer<ScrollView> m_ingredientsSV;
     QPointer<ScrollView> m_directionsSV;
     VelRecipeSharing m_sharing{this, false};
-    bool m_favoriteRequestPending = false;
+    RecipeTeaserPtr m_favoriteTeaser; // while its add request runs
 };

@@ -1,10 +1,8 @@
 #include "recipe/VelRecipeInfoText.h"
 
+#include "model/JsonText.h"
 #include "model/RecipeDetail.h"
 
-#include <QUrlQuery>
-
-#include <limits>
 
 namespace VelRecipeInfoText {
 
@@ -39,19 +37,7 @@ void appendRow(QList<SummaryRow> &rows, const char *title, const QString &value)
 
 int leadingInteger(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        negative = text.at(i++) == u'-';
-    qint64 value = 0;
-    constexpr qint64 kLimit = qint64(std::numeric_limits<int>::max()) + 1;
-    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i)
-        value = std::min(value * 10 + (text.at(i).unicode() - u'0'), kLimit);
-    value = negative ? -value : value;
-    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max()));
+    return JsonText::intValue(text);
 }
 
 QList<SummaryRow> summaryRows(const RecipeDetail &detail)

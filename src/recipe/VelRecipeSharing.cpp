@@ -42,8 +42,12 @@ void VelRecipeSharing::shareOnTwitter()
         showSorryAlert();
         return;
     }
-    if (m_tweetSheet)
-        return; // one sheet at a time
+    // One sheet at a time; one whose presentation never came about (the presenter was busy
+    // presenting something else) gives way to a new one.
+    if (m_tweetSheet && m_tweetSheet->presentingViewController())
+        return;
+    while (presenter->presentedViewController())
+        presenter = presenter->presentedViewController().get();
     const RecipeDetailPtr detail = m_host->sharedRecipeDetail();
     const QString title = detail ? detail->mTitle : QString();
     const QString author = detail ? detail->mAuthor : QString();
@@ -76,22 +80,24 @@ void VelRecipeSharing::openTweetSheet(const QString &text, const QUrl &intentBas
     QPointer<VelRecipeSharing> self(this);
     std::weak_ptr<PostComposer> weakSheet = m_tweetSheet;
     m_tweetSheet->setCompletionHandler([self, weakSheet, intentBase](PostComposer::Result result, const QString &text) {
-        if (auto sheet = weakSheet.lock())
+        QUrl shownLink;
+        if (auto sheet = weakSheet.lock()) {
+            shownLink = sheet->url(); // the recipe shown may have changed since the sheet opened
             sheet->dismissViewControllerAnimated(true);
+        }
         if (self)
-            self->tweetSheetFinished(result == PostComposer::Result::Done, text, intentBase);
+            self->tweetSheetFinished(result == PostComposer::Result::Done, text, shownLink, intentBase);
     });
 }
 
 // The post itself happens on the network's page in the browser: the app cannot know whether it
 // was sent, so it claims nothing.
-void VelRecipeSharing::tweetSheetFinished(bool posted, const QString &text, const QUrl &intentBase)
+void VelRecipeSharing::tweetSheetFinished(bool posted, const QString &text, const QUrl &link, const QUrl &intentBase)
 {
     m_tweetSheet.reset();
     if (!posted)
         return;
-    const RecipeDetailPtr detail = m_host ? m_host->sharedRecipeDetail() : nullptr;
-    const QUrl intent = VelRecipeInfoText::tweetIntentUrl(intentBase.toString(), text, detail ? detail->mURL : QString());
+    const QUrl intent = VelRecipeInfoText::tweetIntentUrl(intentBase.toString(), text, link.toString(QUrl::FullyEncoded));
     if (intent.isEmpty() || !QDesktopServices::openUrl(intent)) {
         qCInfo(lcSocial) << "shareOnTwitter: no web browser could be opened";
         showSorryAlert();

@@ -41,7 +41,7 @@ public:
 
 private:
     void openTweetSheet(const QString &text, const QUrl &intentBase);
-    void tweetSheetFinished(bool posted, const QString &text, const QUrl &intentBase);
+    void tweetSheetFinished(bool posted, const QString &text, const QUrl &link, const QUrl &intentBase);
     void uploadRecipe();
     void showSorryAlert();
 

@@ -162,6 +162,7 @@ private slots:
     void tweetSheetContents();
     void tweetOutcome_data();
     void tweetOutcome();
+    void tweetSheetOverWhatThePlayerShows();
 };
 
 void TestRecipeInfoPanel::initTestCase()
@@ -349,11 +350,13 @@ void TestRecipeInfoPanel::favoriteFromThePanel_data()
     QTest::addColumn<int>("faultStatus"); // 0: none; -1: no answer at all
     QTest::addColumn<QString>("alert");
     QTest::addColumn<bool>("added");
+    QTest::addColumn<bool>("playlistMoves"); // to another recipe before the answer
     QTest::newRow("logged out") << false << 0
-                                << "Video not added to Favorites! Please login to add video to favorite." << false;
-    QTest::newRow("logged in") << true << 0 << "Video added to Favorites!" << true;
-    QTest::newRow("service fails") << true << 500 << "Video not added to Favorites!" << false;
-    QTest::newRow("no answer") << true << -1 << "Video not added to Favorites!" << false;
+                                << "Video not added to Favorites! Please login to add video to favorite." << false << false;
+    QTest::newRow("logged in") << true << 0 << "Video added to Favorites!" << true << false;
+    QTest::newRow("playlist moves on meanwhile") << true << 0 << "Video added to Favorites!" << true << true;
+    QTest::newRow("service fails") << true << 500 << "Video not added to Favorites!" << false << false;
+    QTest::newRow("no answer") << true << -1 << "Video not added to Favorites!" << false << false;
 }
 
 void TestRecipeInfoPanel::favoriteFromThePanel()
@@ -362,19 +365,22 @@ void TestRecipeInfoPanel::favoriteFromThePanel()
     QFETCH(int, faultStatus);
     QFETCH(QString, alert);
     QFETCH(bool, added);
+    QFETCH(bool, playlistMoves);
     if (loggedIn) {
         const QString session = logIn();
         QVERIFY(!session.isEmpty());
         UserDefaults::standardUserDefaults().setObject(session, VelUserDefaultsKey::SessionID);
         UserDefaults::standardUserDefaults().setObject("demo", VelUserDefaultsKey::VelmoUsername);
     }
-    if (faultStatus != 0) {
+    if (faultStatus != 0 || playlistMoves) {
         DemoService::Fault fault;
         fault.path = "/addFavorite.php";
         fault.status = qMax(faultStatus, 0);
         fault.drop = faultStatus < 0;
+        fault.delayMs = playlistMoves ? 400 : 0;
         QVERIFY(service->setFault(fault));
     }
+    const RecipeTeaserPtr played = screen->teaser;
     // Two tiles of the played recipe (say, in a row and in the strip) and one of another.
     const RecipeTeaserPtr other = teaserOf("1002");
     QList<std::shared_ptr<VelRecipeThumbnail>> tiles;
@@ -387,6 +393,10 @@ void TestRecipeInfoPanel::favoriteFromThePanel()
     VelRecipeInfoOverlayView *p = panel(VelRecipeInfoOverlayView::Information);
     const qsizetype requestsBefore = service->requests("/addFavorite.php").size();
     button(p, 500)->sendActionsForControlEvents(Control::TouchUpInside);
+    if (playlistMoves) {
+        screen->teaser = other;
+        p->didRecieveRecipeInformation();
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!alerts.shown.isEmpty(), 10000);
     QCOMPARE(alerts.shown.last().spec.message, alert);
     QVERIFY(!ProgressOverlay::overlayForView(screen->view()));
@@ -395,20 +405,21 @@ void TestRecipeInfoPanel::favoriteFromThePanel()
     if (loggedIn)
         QVERIFY(requests.last().value("path").toString().contains("videoId=401001"));
 
-    QCOMPARE(bool(button(p, 500)), !added);
+    QCOMPARE(bool(button(p, 500)), !added || playlistMoves);
     if (!added) {
         QVERIFY(button(p, 500)->isEnabled());
         QVERIFY(VelAppGlobals::sharedAppGlobals().mFavoritesArray()->isEmpty());
         QVERIFY(tiles.at(0)->addToFavBtn() && tiles.at(1)->addToFavBtn());
         return;
     }
-    QCOMPARE(VelAppGlobals::sharedAppGlobals().mFavoritesArray()->first(), screen->teaser);
+    QCOMPARE(*VelAppGlobals::sharedAppGlobals().mFavoritesArray(), RecipeTeaserList{played});
     QCOMPARE(lastEventAction(), QStringLiteral("AddToFavorites_Overlay"));
     // Every tile of the recipe hides its heart; the other recipe keeps its own.
     QTRY_VERIFY(!tiles.at(0)->addToFavBtn() && !tiles.at(1)->addToFavBtn());
     QVERIFY(tiles.at(2)->addToFavBtn());
     // Opened again for a favorite, the panel offers no favorite button.
     VelRecipeInfoOverlayView::resetSharedRecipeInfoOverlayInstance();
+    screen->teaser = teaserOf("1001");
     QVERIFY(!button(panel(VelRecipeInfoOverlayView::Information), 500));
 }
 
@@ -523,6 +534,11 @@ void TestRecipeInfoPanel::tweetOutcome()
     button(p, 300)->sendActionsForControlEvents(Control::TouchUpInside);
     auto sheet = std::dynamic_pointer_cast<PostComposer>(screen->presentedViewController());
     QCOMPARE(bool(sheet), intentConfigured);
+    const QString shownLink = screen->detail->mURL;
+    // The playlist moves on while the sheet is open: what was shown is what goes out.
+    screen->detail = fixtureDetail();
+    screen->detail->mURL = service->baseUrl().toString() + "/recipes/1002";
+    p->didRecieveRecipeInformation();
     if (sheet) {
         if (post)
             sheet->postButton()->sendActionsForControlEvents(Control::TouchUpInside);
@@ -545,13 +561,27 @@ void TestRecipeInfoPanel::tweetOutcome()
     QCOMPARE(url.adjusted(QUrl::RemoveQuery), QUrl(intent));
     const QUrlQuery query(url);
     QCOMPARE(query.queryItemValue("text", QUrl::FullyDecoded), QStringLiteral("I Like Mac & Cheese + Crème brûlée! by Anna Berg \n"));
-    QCOMPARE(query.queryItemValue("url", QUrl::FullyDecoded), screen->detail->mURL);
+    QCOMPARE(query.queryItemValue("url", QUrl::FullyDecoded), shownLink);
     // The network's page takes it as sent.
     QNetworkAccessManager network;
     std::unique_ptr<QNetworkReply> page(network.get(QNetworkRequest(url)));
     QTRY_VERIFY(page->isFinished());
     QCOMPARE(page->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QVERIFY(page->readAll().contains("Mac &amp; Cheese + Crème brûlée"));
+}
+
+// The player may be showing something of its own (an ad between two videos): the sheet comes
+// on top of it rather than never.
+void TestRecipeInfoPanel::tweetSheetOverWhatThePlayerShows()
+{
+    auto busy = ViewController::create<ViewController>();
+    screen->presentViewController(busy, false);
+    VelRecipeInfoOverlayView *p = panel(VelRecipeInfoOverlayView::Information);
+    button(p, 300)->sendActionsForControlEvents(Control::TouchUpInside);
+    QVERIFY(p->tweetSheet());
+    QCOMPARE(busy->presentedViewController().get(), p->tweetSheet());
+    p->tweetSheet()->cancel();
+    QTRY_VERIFY(!busy->presentedViewController());
 }
 
 BRANTELL_TEST_MAIN(TestRecipeInfoPanel)

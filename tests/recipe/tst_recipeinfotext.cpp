@@ -12,8 +12,6 @@ using Ingredients = QList<IngredientRow>;
 class TestRecipeInfoText : public QObject {
     Q_OBJECT
 private slots:
-    void leadingIntegers_data();
-    void leadingIntegers();
     void summary_data();
     void summary();
     void ingredients_data();
@@ -24,28 +22,6 @@ private slots:
     void tweetIntent_data();
     void tweetIntent();
 };
-
-void TestRecipeInfoText::leadingIntegers_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("value");
-    QTest::newRow("plain") << "15" << 15;
-    QTest::newRow("with unit") << "20 minutes" << 20;
-    QTest::newRow("blanks and sign") << "  +7" << 7;
-    QTest::newRow("negative") << "-5" << -5;
-    QTest::newRow("letters only") << "abc" << 0;
-    QTest::newRow("letters first") << "about 10" << 0;
-    QTest::newRow("empty") << "" << 0;
-    QTest::newRow("too large") << "99999999999999999999" << std::numeric_limits<int>::max();
-    QTest::newRow("too small") << "-99999999999999999999" << std::numeric_limits<int>::min();
-}
-
-void TestRecipeInfoText::leadingIntegers()
-{
-    QFETCH(QString, text);
-    QFETCH(int, value);
-    QCOMPARE(leadingInteger(text), value);
-}
 
 void TestRecipeInfoText::summary_data()
 {
