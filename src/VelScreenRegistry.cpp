@@ -2,6 +2,7 @@
 
 #include "account/VelTopBarController.h"
 #include "account/VelViewController.h"
+#include "account/VeliPhoneLoginViewController.h"
 #include "ads/VelYuMeAdViewController.h"
 #include "browse/VelBrowseViewController.h"
 #include "browse/VelCategoryViewController.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/Storyboard.h"
 #include "player/VelVideoViewController.h"
 #include "player/VeliPhoneVideoViewController.h"
+#include "recipe/VelOtherInfoViewController.h"
+#include "search/VelCategorySearchViewController.h"
 #include "search/VelSearchViewController.h"
 
 void registerScreens()
@@ -28,4 +31,7 @@ void registerScreens()
     Storyboard::registerClass<VelCategoryViewController>("main_iPhone", "VelCategoryViewController");
     Storyboard::registerClass<VelMenuViewController>("main_iPhone", "VelMenuViewController");
     Storyboard::registerClass<VeliPhoneVideoViewController>("main_iPhone", "VeliPhoneVideoViewController");
+    Storyboard::registerClass<VeliPhoneLoginViewController>("main_iPhone", "VeliPhoneLoginViewController");
+    Storyboard::registerClass<VelCategorySearchViewController>("main_iPhone", "VelCategorySearchViewController");
+    Storyboard::registerClass<VelOtherInfoViewController>("main_iPhone", "VelOtherInfoViewController");
 }

@@ -90,6 +90,14 @@ void VelFaceBookManager::uploadRecipeWithRecipeModel(const QVariantMap &, const 
                         {QStringLiteral("picture"), detail->mPictureURL}});
 }
 
+void VelFaceBookManager::cancelBrowserWait()
+{
+    if (m_feedDialog->isOpen())
+        m_feedDialog->cancel();
+    else if (m_session->state() == SocialSession::State::Opening)
+        m_session->cancel();
+}
+
 void VelFaceBookManager::feedDialogFinished(bool completed, const QUrl &resultUrl, const QString &error)
 {
     bool published = false;

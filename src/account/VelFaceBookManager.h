@@ -37,6 +37,9 @@ public:
     // Shares the recipe through the web feed dialog in the system browser; only the detail is
     // used. The outcome arrives at uploadedImageSuccessFully.
     void uploadRecipeWithRecipeModel(const QVariantMap &recipeModel, const RecipeDetailPtr &detail);
+    // The user stopped waiting for the browser: a login still opening fails, an open feed
+    // dialog ends as cancelled; each reports as usual.
+    void cancelBrowserWait();
     // "a=1&b=x%20y" -> {a: "1", b: "x y"}; a piece without "=" is a key with an empty value.
     static QVariantMap parseURLParams(const QString &query);
 

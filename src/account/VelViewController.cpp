@@ -1,17 +1,11 @@
 #include "account/VelViewController.h"
 
-#include "account/VelFaceBookManager.h"
 #include "account/VelMainScreen.h"
 #include "account/VelTopBarController.h"
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
-#include "app/VelUsageEvents.h"
-#include "service/VelUserDefaultsKeys.h"
 #include "model/RecipeTeaser.h"
-#include "platform/foundation/CredentialStore.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
@@ -19,21 +13,12 @@
 #include "platform/ui/OverlayPresenter.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "service/VelNetworkManager.h"
-#include "service/VelRequestType.h"
 
 #include <QKeyEvent>
-#include <QUrl>
 
 namespace {
 const auto kTitle = QStringLiteral("Brantell");
 const QRectF kFormFrame(302, 190, 420, 340);
-
-// Form values go out percent-encoded, so "&", "=" and "+" in a password reach the service intact.
-QString formValue(const QString &text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
 } // namespace
 
 VelViewController::VelViewController() = default;
@@ -123,144 +108,44 @@ Button *VelViewController::makeButton(const QString &title, const QRectF &frame,
     return button;
 }
 
-void VelViewController::showProgress(const QString &text)
-{
-    ProgressOverlay *overlay = ProgressOverlay::showOverlayAddedTo(view(), true);
-    if (overlay && !text.isEmpty())
-        overlay->setLabelText(text);
-}
-
-void VelViewController::hideProgress()
-{
-    if (isViewLoaded())
-        ProgressOverlay::hideOverlayForView(view(), true);
-}
-
-View *VelViewController::progressOverlayHost()
+View *VelViewController::loginProgressHost()
 {
     return isViewLoaded() ? view() : nullptr;
 }
 
-// ---- Credentials -----------------------------------------------------------------------------
-
 void VelViewController::proceedToVelmoLogin(QObject *)
 {
     view()->endEditing(true);
-    if (m_userNameTF->text().isEmpty()) {
-        showAlert(kTitle, QStringLiteral("Please enter Username"), nullptr, QStringLiteral("OK"));
-        return;
-    }
-    if (m_passwordTF->text().isEmpty()) {
-        showAlert(kTitle, QStringLiteral("Please enter Password"), nullptr, QStringLiteral("OK"));
-        return;
-    }
-    if (!VelNetworkManager::checkInternet())
-        return;
-    m_loginButton->setEnabled(false);
-    showProgress();
-    auto *manager = new VelNetworkManager();
-    manager->setDelegate(this);
-    manager->requestForVelmoLoginWithURL(
-        QStringLiteral("user=%1&pass=%2").arg(formValue(m_userNameTF->text()), formValue(m_passwordTF->text())));
+    m_flow.loginWithCredentials(m_userNameTF->text(), m_passwordTF->text());
 }
-
-void VelViewController::credentialLoginAnswered(const QString &sessionID)
-{
-    m_loginButton->setEnabled(true);
-    if (sessionID.isEmpty()) {
-        showAlert(kTitle, QStringLiteral("Login unsuccessful, please try again!"), nullptr, QStringLiteral("Ok"));
-        return;
-    }
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(sessionID, QLatin1String(VelUserDefaultsKey::SessionID));
-    defaults.setObject(m_userNameTF->text(), QLatin1String(VelUserDefaultsKey::VelmoUsername));
-    CredentialStore::sharedStore().setPassword(QLatin1String(VelUserDefaultsKey::VelmoPassword), m_passwordTF->text());
-    requestFavoritesAfterLogin();
-    VelUsageEvents::trackButton(QLatin1String(VelUsageEvents::LoginCredentials));
-}
-
-// ---- Social network --------------------------------------------------------------------------
 
 void VelViewController::loginWithFacebook(QObject *)
 {
     view()->endEditing(true);
-    if (!VelNetworkManager::checkInternet())
-        return;
-    showProgress(QStringLiteral("Finish the login in your web browser\n(Esc cancels)"));
-    VelFaceBookManager &facebook = VelFaceBookManager::sharedManager();
-    facebook.setDelegate(this);
-    facebook.closeActiveSessionAndClearToken();
-    facebook.openSessionWithAllowLoginUI(true);
+    m_flow.loginWithFacebook(QStringLiteral("Finish the login in your web browser\n(Esc cancels)"));
 }
 
-void VelViewController::userDataFetchedSuccessFully(const std::optional<QVariantMap> &userData)
+void VelViewController::credentialRequestStarted()
 {
-    m_userFBData = userData.value_or(QVariantMap());
-    if (!VelNetworkManager::checkInternet()) {
-        hideProgress();
-        return;
-    }
-    auto *manager = new VelNetworkManager();
-    manager->setDelegate(this);
-    manager->requestForSessionIDwithFbID(QStringLiteral("id=%1&service=facebook&email=%2&username=%3")
-                                             .arg(formValue(m_userFBData.value(QStringLiteral("id")).toString()),
-                                                  formValue(m_userFBData.value(QStringLiteral("email")).toString()),
-                                                  formValue(m_userFBData.value(QStringLiteral("name")).toString())));
+    m_loginButton->setEnabled(false);
 }
 
-void VelViewController::facebookLoginAnswered(const QString &sessionID)
+void VelViewController::credentialRequestEnded()
 {
-    if (sessionID.isEmpty()) {
-        showAlert(kTitle, QStringLiteral("Login unsuccessful, please try again!"), nullptr, QStringLiteral("Ok"));
-        return;
-    }
-    VelUsageEvents::trackButton(QLatin1String(VelUsageEvents::LoginFacebook));
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    const QString id = m_userFBData.value(QStringLiteral("id")).toString();
-    const QString name = m_userFBData.value(QStringLiteral("name")).toString();
-    defaults.setObject(id, QLatin1String(VelUserDefaultsKey::FBUID));
-    defaults.setObject(name.isEmpty() ? id : name, QLatin1String(VelUserDefaultsKey::FBUserName));
-    defaults.setObject(sessionID, QLatin1String(VelUserDefaultsKey::SessionID));
-    VelAppGlobals::sharedAppGlobals().setMSessionID(defaults.stringForKey(QLatin1String(VelUserDefaultsKey::SessionID)));
-    requestFavoritesAfterLogin();
-    hideProgress();
+    m_loginButton->setEnabled(true);
 }
 
-// ---- Answers ---------------------------------------------------------------------------------
-
-void VelViewController::requestFavoritesAfterLogin()
+void VelViewController::sessionStored(bool)
 {
     if (VelMainScreen *main = VelMainScreen::rootMainScreen()) {
         if (VelTopBarController *bar = main->topBarController())
             bar->updateLoginButton();
     }
-    if (!VelNetworkManager::checkInternet())
-        return;
-    auto *manager = new VelNetworkManager();
-    manager->setDelegate(this);
-    manager->mReqType = VelRequestType::FavoriteListAfterLogin;
-    manager->requestForFavList();
 }
 
-void VelViewController::didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType)
-{
-    hideProgress();
-    switch (requestType) {
-    case VelRequestType::VelmoLogin:
-        credentialLoginAnswered(data.toString());
-        break;
-    case VelRequestType::FacebookLogin:
-        facebookLoginAnswered(data.toString());
-        break;
-    case VelRequestType::FavoriteListAfterLogin:
-        favoritesAfterLoginArrived(data);
-        break;
-    default:
-        break;
-    }
-}
-
-void VelViewController::favoritesAfterLoginArrived(const QVariant &data)
+// The fetched list becomes the shared one; the alert's button lets a tile that waited for the
+// login add its favorite.
+void VelViewController::favoritesAfterLoginArrived(const RecipeTeaserList &favorites)
 {
     m_keptForAlert = weak_from_this().lock();
     showAlert(kTitle, QStringLiteral("Login successful!"), this, QStringLiteral("Ok"));
@@ -268,32 +153,8 @@ void VelViewController::favoritesAfterLoginArrived(const QVariant &data)
     if (globals.mFavoritesArray())
         globals.mFavoritesArray()->clear();
     if (VelMainScreen *main = VelMainScreen::rootMainScreen())
-        main->favoriteRequestCompleted(data.value<RecipeTeaserList>());
+        main->favoriteRequestCompleted(favorites);
     skipTheLoginProcess(nullptr);
-}
-
-void VelViewController::didFailWithMessage(const QString &, VelRequestType requestType)
-{
-    hideProgress();
-    if (requestType == VelRequestType::FacebookLogin) {
-        VelUsageEvents::trackButton(QLatin1String(VelUsageEvents::LoginFacebookFailed));
-    } else if (requestType == VelRequestType::VelmoLogin) {
-        m_loginButton->setEnabled(true);
-        showAlert(kTitle, QStringLiteral("Invalid Username/Password!"), nullptr, QStringLiteral("OK"));
-        VelUsageEvents::trackButton(QLatin1String(VelUsageEvents::LoginCredentialsFailed));
-    }
-}
-
-// The service went away between the reachability check and the answer: the same alert as a
-// failed check, and the form back as it was.
-void VelViewController::didFailToConnectWithRequestType(VelRequestType requestType)
-{
-    if (requestType != VelRequestType::VelmoLogin && requestType != VelRequestType::FacebookLogin)
-        return;
-    hideProgress();
-    m_loginButton->setEnabled(true);
-    showAlert(kTitle, QStringLiteral("Please check your internet connectivity and try again"), nullptr,
-              QStringLiteral("Alright!"));
 }
 
 void VelViewController::alertViewClickedButtonAtIndex(int, int)
@@ -315,11 +176,8 @@ void VelViewController::skipTheLoginProcess(QObject *)
 
 void VelViewController::escapePressed()
 {
-    SocialSession *session = VelFaceBookManager::sharedManager().activeSession();
-    if (session->state() == SocialSession::State::Opening && VelFaceBookManager::sharedManager().delegate() == this) {
-        session->cancel();
+    if (m_flow.cancelWaitingFacebookLogin())
         return;
-    }
     if (!ProgressOverlay::overlayForView(view()))
         skipTheLoginProcess(nullptr);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "account/VelBaseController.h"
-#include "account/VelFaceBookManagerDelegate.h"
+#include "account/VelLoginFlow.h"
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/ui/TextField.h"
-#include "service/VelNetworkManagerDelegate.h"
 
 #include <QVariantMap>
 
@@ -14,8 +13,7 @@ class Button;
 // screen by the top bar: the service's user name and password, or the social network's login
 // in the system browser. Skip, a click outside the form and Escape leave without logging in.
 class VelViewController : public VelBaseController,
-                          public VelNetworkManagerDelegate,
-                          public VelFaceBookManagerDelegate,
+                          public VelLoginFlowHost,
                           public AlertViewDelegate,
                           public TextFieldDelegate {
     Q_OBJECT
@@ -33,7 +31,7 @@ public:
     Button *facebookButton() const { return m_facebookButton; }
     Button *skipButton() const { return m_skipButton; }
     View *loginView() const { return m_loginView; }
-    QVariantMap userFBData() const { return m_userFBData; }
+    QVariantMap userFBData() const { return m_flow.userFBData(); }
 
     void proceedToVelmoLogin(QObject *sender);
     void loginWithFacebook(QObject *sender);
@@ -41,13 +39,12 @@ public:
     // Escape: gives up a social login that waits for the browser, else leaves like Skip.
     void escapePressed();
 
-    // VelNetworkManagerDelegate
-    void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
-    void didFailWithMessage(const QString &message, VelRequestType requestType) override;
-    void didFailToConnectWithRequestType(VelRequestType requestType) override;
-    // VelFaceBookManagerDelegate
-    void userDataFetchedSuccessFully(const std::optional<QVariantMap> &userData) override;
-    View *progressOverlayHost() override;
+    // VelLoginFlowHost
+    View *loginProgressHost() override;
+    void credentialRequestStarted() override;
+    void credentialRequestEnded() override;
+    void sessionStored(bool viaFacebook) override;
+    void favoritesAfterLoginArrived(const RecipeTeaserList &favorites) override;
     // AlertViewDelegate: the "Login successful!" alert.
     void alertViewClickedButtonAtIndex(int alertTag, int buttonIndex) override;
     // TextFieldDelegate
@@ -63,13 +60,9 @@ protected:
 private:
     TextField *makeField(const QString &placeholder, qreal y);
     Button *makeButton(const QString &title, const QRectF &frame, const QColor &color);
-    void showProgress(const QString &text = QString());
-    void hideProgress();
-    void credentialLoginAnswered(const QString &sessionID);
-    void facebookLoginAnswered(const QString &sessionID);
-    void favoritesAfterLoginArrived(const QVariant &data);
-    void requestFavoritesAfterLogin();
     void liftForm(bool lifted);
+
+    VelLoginFlow m_flow{this};
 
     View *m_loginView = nullptr;
     TextField *m_userNameTF = nullptr;
@@ -77,7 +70,6 @@ private:
     Button *m_loginButton = nullptr;
     Button *m_facebookButton = nullptr;
     Button *m_skipButton = nullptr;
-    QVariantMap m_userFBData;
     bool m_formLifted = false;
     // Keeps this controller alive while its "Login successful!" alert waits for the tap that
     // lets a waiting favorite be added; the overlay itself is gone by then.

@@ -13,6 +13,9 @@
 #include "platform/ui/CircularPageStrip.h"
 #include "platform/ui/TableView.h"
 #include "recipe/VelCategoryImageViewDelegate.h"
+#include "recipe/VelOtherInfoDelegate.h"
+#include "recipe/VelPhoneRootScreen.h"
+#include "search/VelCategorySearchDelegate.h"
 #include "search/VelSearchResultsScreen.h"
 #include "service/VelNetworkManagerDelegate.h"
 
@@ -40,6 +43,9 @@ class VelCategoryViewController : public ViewController,
                                   public VelChannelPagerListener,
                                   public VelYuMeAdViewControllerDelegate,
                                   public VelSearchResultsScreen,
+                                  public VelPhoneRootScreen,
+                                  public VelOtherInfoDelegate,
+                                  public VelCategorySearchDelegate,
                                   public TableViewDataSource,
                                   public TableViewDelegate,
                                   public AlertViewDelegate,
@@ -73,9 +79,9 @@ public:
     bool isLazyLoading() const { return m_isLazyLoading; }
     bool isMenuOpened() const { return m_isMenuOpened; }
     bool isSearchButtonClicked() const { return m_isSearchButtonClicked; }
-    void setIsSearchButtonClicked(bool clicked) { m_isSearchButtonClicked = clicked; }
-    RecipeDetailPtr getRecipeDetails() const { return m_recipeDetails; }
-    void setRecipeDetails(const RecipeDetailPtr &details) { m_recipeDetails = details; }
+    void setIsSearchButtonClicked(bool clicked) override { m_isSearchButtonClicked = clicked; }
+    RecipeDetailPtr getRecipeDetails() const override { return m_recipeDetails; }
+    void setRecipeDetails(const RecipeDetailPtr &details) override { m_recipeDetails = details; }
     QString searchURL() const { return m_searchURL; }
     QString searchFilterText() const { return m_searchFilterText; }
     ViewControllerPtr playVideoVC() const { return m_videoLauncher.playVideoVC(); }
@@ -100,11 +106,13 @@ public:
     void relayoutScrollViewItemsToSearch();
     void relayoutScrollViewItemsToFavorite() override;
     // The search screen moves the strip back to a page when it closes.
-    Q_INVOKABLE void relayoutPageItems(int page);
+    Q_INVOKABLE void relayoutPageItems(int page) override;
     void resetToHome();
     // The login screen, unless a user is logged in (with no argument) or there is no network;
     // true when it opened.
     bool showLoginPage(bool fromControl = false);
+    // VelPhoneRootScreen: an information screen found no user for a favorite.
+    void showLoginPage(QObject *) override { showLoginPage(false); }
     void menu();
     void search();
     void logo() { resetToHome(); }

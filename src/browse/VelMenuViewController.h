@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/VeliPhoneLoginDelegate.h"
 #include "browse/VelMenuViewDelegate.h"
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/ui/DelegatePtr.h"
@@ -20,7 +21,8 @@ class View;
 class VelMenuViewController : public ViewController,
                               public TableViewDataSource,
                               public TableViewDelegate,
-                              public AlertViewDelegate {
+                              public AlertViewDelegate,
+                              public VeliPhoneLoginDelegate {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 43;
@@ -48,7 +50,7 @@ public:
     // The login/logout control (fromControl) or a call without argument.
     void loggedStatus(bool fromControl);
     // The phone login screen closed.
-    Q_INVOKABLE void updateLoggedStatueLabel();
+    Q_INVOKABLE void updateLoggedStatueLabel() override;
     void myFavorites();
     // The menu's row was chosen.
     void chooseRow(int row);

@@ -8,6 +8,7 @@
 #include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"
 #include "model/RecipeTeaser.h"
+#include "recipe/VelRecipeInfoOverlayView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageNamed.h"
@@ -15,8 +16,8 @@
 namespace {
 const QRectF kInfoIconFrame(900, 60, 76, 76);
 const QRectF kPlaylistIconFrame(900, 166, 76, 76);
+const QRectF kDetailsIconFrame(900, 272, 76, 76);
 const QRectF kPlaylistStripFrame(0, 560, 1024, 164);
-const QRectF kInfoPanelFrame(40, 60, 840, 480);
 
 // The right arrow stops at the last teaser; the comparison is unsigned, so an empty playlist
 // (n - 1 wrapping round) never counts as being at its end.
@@ -51,6 +52,13 @@ VelVideoOverlayView::VelVideoOverlayView(const QRectF &frame, VelVideoViewContro
     m_infoIcon->setSelected(true);
     m_infoIcon->addTarget(Control::TouchUpInside,
                           [this](Control *s) { addRecipeOverlayView(static_cast<Button *>(s)); });
+
+    m_detailsIcon = new Button(kDetailsIconFrame);
+    m_detailsIcon->setTag(kDetailsIconTag);
+    m_detailsIcon->setImage(ImageNamed::image(QStringLiteral("ingredientsInActive")), Control::Normal);
+    m_detailsIcon->setImage(ImageNamed::image(QStringLiteral("ingredientsActive")), Control::Selected);
+    m_detailsIcon->addTarget(Control::TouchUpInside,
+                             [this](Control *s) { addRecipeDetailsView(static_cast<Button *>(s)); });
 
     m_playlistIcon = new Button(kPlaylistIconFrame);
     m_playlistIcon->setTag(kPlaylistIconTag);
@@ -99,32 +107,49 @@ void VelVideoOverlayView::designAllIcons()
         controlView->bringSubviewToFront(m_leftArrow);
     }
     addSubview(m_infoIcon);
+    addSubview(m_detailsIcon);
     addSubview(m_playlistIcon);
 }
 
 void VelVideoOverlayView::addRecipeOverlayView(Button *sender)
 {
-    // The recipe-information panel; empty until its content exists.
-    if (!m_overlayView) {
-        m_overlayView = new View(kInfoPanelFrame);
-        m_overlayView->setBackgroundColor(Qt::transparent);
-    }
+    showRecipePanel(sender, VelRecipeInfoOverlayView::Information, VelUsageEvents::ViewInfoIpad);
+}
+
+void VelVideoOverlayView::addRecipeDetailsView(Button *sender)
+{
+    showRecipePanel(sender, VelRecipeInfoOverlayView::IngredientsAndDirections,
+                    VelUsageEvents::ViewRecipeDetailsIpad);
+}
+
+void VelVideoOverlayView::showRecipePanel(Button *sender, int screenType, const char *usageAction)
+{
+    Button *icon = screenType == VelRecipeInfoOverlayView::Information ? m_infoIcon : m_detailsIcon;
+    Button *otherIcon = icon == m_infoIcon ? m_detailsIcon : m_infoIcon;
+    const bool wasSelected = sender && sender->isSelected();
+    m_overlayView = VelRecipeInfoOverlayView::sharedRecipeInfoOverlayInstance();
+    m_overlayView->setVideoController(videoController());
     m_playlistIcon->setSelected(false);
+    otherIcon->setSelected(false);
     setIconToDefaultImage();
-    if (sender && sender->isSelected()) {
-        m_infoIcon->setSelected(false);
+    if (wasSelected) {
+        icon->setSelected(false);
         return;
     }
-    m_infoIcon->setSelected(true);
-    trackVideoEvent(videoController(), VelUsageEvents::ViewInfoIpad);
+    m_overlayView->setOverlayScreenType(screenType);
+    icon->setSelected(true);
+    trackVideoEvent(videoController(), usageAction);
     addSubview(m_overlayView);
+    m_overlayView->setHidden(false);
     if (m_leftArrow && controls())
         controls()->bringSubviewToFront(m_leftArrow);
+    m_overlayView->didRecieveRecipeInformation();
 }
 
 void VelVideoOverlayView::designPlaylistIcon(Button *sender)
 {
     m_infoIcon->setSelected(false);
+    m_detailsIcon->setSelected(false);
     setIconToDefaultImage();
     if (sender && sender->isSelected()) {
         m_playlistIcon->setSelected(false);
@@ -142,6 +167,7 @@ void VelVideoOverlayView::designPlaylistIcon(Button *sender)
 void VelVideoOverlayView::setIconToDefaultImage()
 {
     m_infoIcon->setImage(ImageNamed::image(QStringLiteral("infoInActive")), Control::Normal);
+    m_detailsIcon->setImage(ImageNamed::image(QStringLiteral("ingredientsInActive")), Control::Normal);
     m_playlistIcon->setImage(ImageNamed::image(QStringLiteral("playlistInActive")), Control::Normal);
     if (m_overlayView && m_overlayView->superview() == this)
         m_overlayView->removeFromSuperview();
@@ -151,11 +177,11 @@ void VelVideoOverlayView::setIconToDefaultImage()
 void VelVideoOverlayView::removeRecipeOverlayView()
 {
     dropPlaylistStrip();
-    if (m_overlayView) {
-        m_overlayView->removeFromSuperview();
-        m_overlayView->deleteLater();
-    }
+    // A newer overlay that has taken the shared panel over keeps it.
+    const bool heldElsewhere = m_overlayView && m_overlayView->superview() && m_overlayView->superview() != this;
     m_overlayView = nullptr;
+    if (!heldElsewhere)
+        VelRecipeInfoOverlayView::resetSharedRecipeInfoOverlayInstance();
 }
 
 void VelVideoOverlayView::showPlaylistStrip()

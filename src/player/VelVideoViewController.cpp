@@ -19,6 +19,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/View.h"
+#include "recipe/VelRecipeInfoOverlayView.h"
 #include "service/VelNetworkManager.h"
 #include "service/VelRequestType.h"
 
@@ -140,6 +141,8 @@ void VelVideoViewController::didRecieveDataSuccessfully(const QVariant &data, Ve
     if (requestType != VelRequestType::RecipeDetails)
         return;
     m_detailedRecipe = data.value<RecipeDetailPtr>();
+    if (VelRecipeInfoOverlayView *panel = VelRecipeInfoOverlayView::existingSharedInstance())
+        panel->didRecieveRecipeInformation();
     if (m_aReciepeTeaser)
         VelUsageEvents::trackVideo(QString::fromLatin1(VelUsageEvents::VideoDetails), *m_aReciepeTeaser);
 }
@@ -159,6 +162,10 @@ void VelVideoViewController::playListIconSelected()
     if (!playlist || index < 0 || index >= playlist->size() || !playlist->at(index))
         return; // nothing to switch to
     m_aReciepeTeaser = playlist->at(index);
+    // The panel shows (and shares) the new recipe only: empty until its detail arrives.
+    m_detailedRecipe.reset();
+    if (VelRecipeInfoOverlayView *panel = VelRecipeInfoOverlayView::existingSharedInstance())
+        panel->didRecieveRecipeInformation();
     fetchDetailedRecipeInfo();
     if (!m_moviePlayerController)
         return;
@@ -325,4 +332,5 @@ void VelVideoViewController::removeMovieControllerFromHiearchy()
     m_moviePlayerController.reset();
     m_playerControlView = nullptr;
     m_aReciepeTeaser.reset();
+    VelRecipeInfoOverlayView::resetSharedRecipeInfoOverlayInstance();
 }

@@ -8,6 +8,7 @@
 #include "model/ModelTypes.h"
 #include "platform/ui/ViewController.h"
 #include "browse/VelPlaybackServices.h"
+#include "recipe/VelRecipeInfoHost.h"
 #include "recipe/VelThumbnailHost.h"
 #include "service/VelNetworkManagerDelegate.h"
 
@@ -25,6 +26,7 @@ struct Notification;
 class VelVideoViewController : public ViewController,
                                public VelNetworkManagerDelegate,
                                public VelThumbnailHost,
+                               public VelRecipeInfoHost,
                                public SFPlayerVideoDelegate,
                                public VelYuMeAdViewControllerDelegate {
     Q_OBJECT
@@ -35,9 +37,11 @@ public:
     VelVideoViewController();
     ~VelVideoViewController() override;
 
-    RecipeTeaserPtr aReciepeTeaser() const { return m_aReciepeTeaser; }
+    RecipeTeaserPtr aReciepeTeaser() const override { return m_aReciepeTeaser; }
     void setAReciepeTeaser(const RecipeTeaserPtr &teaser) { m_aReciepeTeaser = teaser; }
-    RecipeDetailPtr detailedRecipe() const { return m_detailedRecipe; }
+    RecipeDetailPtr detailedRecipe() const override { return m_detailedRecipe; }
+    // VelRecipeInfoHost: the player presents the tweet sheet.
+    ViewController *sheetPresenter() const override { return m_moviePlayerController.get(); }
     QObject *delegate() const { return m_delegate; }
     void setDelegate(QObject *delegate) { m_delegate = delegate; }
     // The root screen's services, handed on to the player and its controls.

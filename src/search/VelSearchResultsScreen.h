@@ -16,4 +16,6 @@ public:
     virtual void searchRequestCompleted(const RecipeTeaserList &results) = 0;
     virtual void setLoadControllerToDefault() = 0;
     virtual void updateDetailsOnView() = 0;
+    // Phone: the category screen's search control may open the search again.
+    virtual void setIsSearchButtonClicked(bool clicked) { Q_UNUSED(clicked) }
 };

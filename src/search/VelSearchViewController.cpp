@@ -1,25 +1,15 @@
 #include "search/VelSearchViewController.h"
 
-#include "service/VelServiceNotifications.h"
 #include "model/Category.h"
-#include "model/RecipeTeaser.h"
-#include "platform/foundation/AlertPresenter.h"
-#include "platform/foundation/Log.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/Window.h"
 #include "search/VelSearchResultsScreen.h"
 #include "search/VelSearchView.h"
-#include "service/VelNetworkManager.h"
-#include "service/VelRequestType.h"
 
 namespace {
-const auto kTitle = QStringLiteral("Brantell");
 const auto kCellID = QStringLiteral("CellID");
 constexpr int kAccessoryTag = 1;
 constexpr qreal kWidth = 1024;
@@ -34,19 +24,11 @@ QFont titillium(bool bold, qreal size)
 {
     return Fonts::font(bold ? QStringLiteral("TitilliumWeb-Bold") : QStringLiteral("TitilliumWeb-Regular"), size);
 }
-
-void alert(const char *message, const char *button)
-{
-    showAlert(kTitle, QString::fromLatin1(message), nullptr, QString::fromLatin1(button));
-}
 } // namespace
 
 VelSearchViewController::VelSearchViewController() = default;
 
-VelSearchViewController::~VelSearchViewController()
-{
-    NotificationCenter::defaultCenter().removeObserver(this);
-}
+VelSearchViewController::~VelSearchViewController() = default;
 
 // ---- building ------------------------------------------------------------------------------
 
@@ -106,7 +88,7 @@ void VelSearchViewController::viewDidLoad()
     m_searchTextInputField->setPlaceholderColor(kFieldColor);
     m_searchTextInputField->setFont(titillium(false, 19));
 
-    m_searchView->setParentController(this);
+    setUpSearchState();
     for (TableView *table : {m_searchView->categoryNamesTableView(), m_searchView->categoryValuesTableView()}) {
         table->setDataSource(this);
         table->setDelegate(this);
@@ -115,10 +97,6 @@ void VelSearchViewController::viewDidLoad()
     m_searchView->categoryNamesTableView()->setBackgroundColor(QColor(49, 53, 58));
     m_searchView->categoryValuesTableView()->setBackgroundColor(QColor(34, 37, 42));
     showFilterLists(false);
-
-    // A search that never reached the service is reported by notification only.
-    NotificationCenter::defaultCenter().addObserver(this, QLatin1String(VelNotification::SearchRequestFailed),
-                                                    [this](const Notification &) { searchFailed(); });
     fetchSearchCategories();
 }
 
@@ -136,7 +114,7 @@ void VelSearchViewController::showFilterLists(bool shown)
 
 void VelSearchViewController::showProgress()
 {
-    ProgressOverlay::showOverlayAddedTo(view(), true);
+    VelSearchScreen::showProgress();
     m_topBarView->setUserInteractionEnabled(false);
 }
 
@@ -144,35 +122,11 @@ void VelSearchViewController::hideProgress()
 {
     if (!isViewLoaded())
         return;
-    ProgressOverlay::hideOverlayForView(view(), true);
+    VelSearchScreen::hideProgress();
     m_topBarView->setUserInteractionEnabled(true);
 }
 
-VelSearchResultsScreen *VelSearchViewController::resultsScreen() const
-{
-    if (auto *presenter = dynamic_cast<VelSearchResultsScreen *>(presentingViewController()))
-        return presenter;
-    Window *window = Window::keyWindow();
-    return window ? dynamic_cast<VelSearchResultsScreen *>(window->rootViewController().get()) : nullptr;
-}
-
 // ---- categories ----------------------------------------------------------------------------
-
-void VelSearchViewController::fetchSearchCategories()
-{
-    if (!VelNetworkManager::checkInternet())
-        return;
-    showProgress();
-    auto *manager = new VelNetworkManager();
-    manager->setDelegate(this);
-    manager->requestForSearchCategory();
-}
-
-void VelSearchViewController::setSubCategoriesValue()
-{
-    m_model.setSubCategoriesValue();
-    hideProgress();
-}
 
 void VelSearchViewController::reloadTableViews()
 {
@@ -181,44 +135,11 @@ void VelSearchViewController::reloadTableViews()
     m_searchView->categoryValuesTableView()->reloadData();
 }
 
-void VelSearchViewController::receiveCategories(const QVariantMap &categories)
+void VelSearchViewController::categoriesArrived()
 {
-    m_model.setSearchCategories(categories);
-    if (m_model.searchCategories().isEmpty()) {
-        hideProgress();
-        alert(kNoCategories, "OK");
+    if (m_model.searchCategories().isEmpty())
         return;
-    }
     showFilterLists(true);
-    reloadTableViews();
-}
-
-// ---- choosing and removing -----------------------------------------------------------------
-
-void VelSearchViewController::didSelectCategoryItemWithTermID(const QString &token, const QString &title, int termID)
-{
-    if (m_searchView->updateSelectionViewWithTitle(title, termID))
-        return;
-    m_model.appendFilter(token, title, termID);
-}
-
-void VelSearchViewController::didDeSelectCategoryItemWithTermIDString(const QString &token, const QString &title,
-                                                                      int termID)
-{
-    const bool nothingLeft = m_model.removeFilter(token, title, termID);
-    if (nothingLeft)
-        m_searchView->clearSelectionView();
-    reloadTableViews();
-}
-
-void VelSearchViewController::deleteFilterForFilterID(int filterID)
-{
-    VelSearchFilterModel::deleteFilterForFilterID(filterID);
-}
-
-void VelSearchViewController::clearAdvancedFilters()
-{
-    m_model.clearAdvancedFilters();
     reloadTableViews();
 }
 
@@ -226,38 +147,7 @@ void VelSearchViewController::clearAdvancedFilters()
 
 void VelSearchViewController::searchButtonClicked()
 {
-    if (m_searchTextInputField->isFirstResponder())
-        m_searchTextInputField->resignFirstResponder();
-    const QString keyword = m_searchTextInputField->text();
-    const std::optional<VelSearchFilterModel::Search> search = m_model.prepareSearch(keyword);
-    if (!search) {
-        alert(kNothingToSearch, "OK");
-        return;
-    }
-    VelSearchResultsScreen *results = resultsScreen();
-    if (search->withKeyword) {
-        if (results)
-            results->setSearchFilterText(keyword);
-    } else {
-        m_searchTextInputField->setText(QString());
-    }
-    if (results) {
-        results->clearSearchResults();
-        results->setSearchURL(search->address);
-        results->scrollSearchResultsToTop();
-    }
-    if (!VelNetworkManager::checkInternet())
-        return;
-    showProgress();
-    auto *manager = new VelNetworkManager();
-    manager->setDelegate(this);
-    manager->requestToSearch(search->address);
-}
-
-void VelSearchViewController::searchFailed()
-{
-    hideProgress();
-    alert(kNoVideos, "OK");
+    runSearch();
 }
 
 void VelSearchViewController::dismissSearchController()
@@ -268,35 +158,6 @@ void VelSearchViewController::dismissSearchController()
     if (results) {
         results->setLoadControllerToDefault();
         results->updateDetailsOnView();
-    }
-}
-
-void VelSearchViewController::didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType)
-{
-    if (requestType == VelRequestType::SearchCategory) {
-        receiveCategories(data.toMap());
-        return;
-    }
-    if (requestType != VelRequestType::Search)
-        return;
-    const RecipeTeaserList teasers = data.value<RecipeTeaserList>();
-    if (teasers.isEmpty()) {
-        searchFailed();
-        return;
-    }
-    if (VelSearchResultsScreen *results = resultsScreen())
-        results->searchRequestCompleted(teasers);
-    hideProgress();
-    dismissViewControllerAnimated(true);
-}
-
-void VelSearchViewController::didFailWithMessage(const QString &, VelRequestType requestType)
-{
-    if (requestType == VelRequestType::Search) {
-        searchFailed();
-    } else if (requestType == VelRequestType::SearchCategory) {
-        hideProgress();
-        alert(kNoCategories, "OK");
     }
 }
 
@@ -403,18 +264,6 @@ void VelSearchViewController::didSelectRowAtIndexPath(TableView *table, const In
         reloadTableViews();
         return;
     }
-    QString token;
-    switch (m_model.chooseValueAtRow(indexPath.row, &token)) {
-    case VelSearchFilterModel::Choice::CategoryTaken:
-        alert(kOneFilterPerCategory, "Ok");
-        return;
-    case VelSearchFilterModel::Choice::NoSuchValue:
-        return;
-    case VelSearchFilterModel::Choice::Chosen:
-        break;
-    }
-    const Category &value = *m_model.selectedSubCategoryNames().at(indexPath.row);
-    didSelectCategoryItemWithTermID(token, VelSearchFilterModel::capitalized(value.mCategoryName),
-                                    value.mCategoryTermID.toInt());
-    table->reloadData();
+    if (chooseValueAtRow(indexPath.row))
+        table->reloadData();
 }

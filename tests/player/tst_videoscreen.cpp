@@ -14,6 +14,7 @@
 #include "ads/YuMeInterface.h"
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
+#include "model/RecipeDetail.h"
 #include "model/RecipeTeaser.h"
 #include "platform/adsdk/AdPlaybackView.h"
 #include "platform/adsdk/VastAdSdk.h"
@@ -23,6 +24,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Label.h"
+#include "recipe/VelRecipeInfoOverlayView.h"
 #include "recipe/VelRecipeThumbnail.h"
 
 #include <QElapsedTimer>
@@ -293,6 +296,17 @@ void TestVideoScreen::iconsToggleInformationPanelAndStrip()
     overlay->infoIcon()->sendActionsForControlEvents(Control::TouchUpInside);
     QVERIFY(!overlay->infoIcon()->isSelected());
     QCOMPARE(overlay->overlayView()->superview(), nullptr);
+
+    // The details icon shows the same panel in its ingredients mode; the two icons exclude
+    // each other.
+    overlay->detailsIcon()->sendActionsForControlEvents(Control::TouchUpInside);
+    QVERIFY(overlay->detailsIcon()->isSelected() && !overlay->infoIcon()->isSelected());
+    QCOMPARE(overlay->overlayView()->overlayScreenType(), int(VelRecipeInfoOverlayView::IngredientsAndDirections));
+    QCOMPARE(overlay->overlayView()->superview(), static_cast<View *>(overlay));
+    overlay->infoIcon()->sendActionsForControlEvents(Control::TouchUpInside);
+    QVERIFY(!overlay->detailsIcon()->isSelected() && overlay->infoIcon()->isSelected());
+    QCOMPARE(overlay->overlayView()->overlayScreenType(), int(VelRecipeInfoOverlayView::Information));
+    QCOMPARE(overlay->overlayView()->frame(), QRectF(150, 0, 527, 724));
 }
 
 void TestVideoScreen::tappingTheCurrentTeaserInTheStripRepostsTheSwitch()
@@ -438,13 +452,25 @@ void TestVideoScreen::playsStepsToTheNextTeaserAndClosesWithEscape()
     QVERIFY(!screen->fetchMainOverlayView()->rightArrow()->isEnabled());
     // The service was asked for both recipes' details.
     QTRY_VERIFY_WITH_TIMEOUT(screen->detailedRecipe() != nullptr, 10000);
+    // The open information panel was rebuilt from the detail that arrived.
+    VelRecipeInfoOverlayView *panel = screen->fetchMainOverlayView()->overlayView();
+    QCOMPARE(panel, VelRecipeInfoOverlayView::existingSharedInstance());
+    const auto shownTitles = [panel] {
+        QStringList texts;
+        for (Label *label : panel->findChildren<Label *>())
+            texts << label->text();
+        return texts;
+    };
+    QVERIFY(!screen->detailedRecipe()->mTitle.isEmpty());
+    QTRY_VERIFY(shownTitles().contains(screen->detailedRecipe()->mTitle));
 
     QTest::keyClick(screen->playerControlView(), Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!root->presentedViewController(), 5000);
     QVERIFY(screen->didCloseVideo());
     QVERIFY(!screen->moviePlayerController());
-    // The closed screen does not start again when shown.
+    // The closed screen does not start again when shown, and its panel is gone.
     QVERIFY(!screen->fetchMainOverlayView());
+    QVERIFY(!VelRecipeInfoOverlayView::existingSharedInstance());
 }
 
 void TestVideoScreen::emptyVideoAddressPresentsNothing_data()

@@ -225,7 +225,8 @@ void TestViews::namedPicturesExist_data()
     QTest::addColumn<QString>("name");
     for (const char *n : {"GlobeIcons", "pointer", "FavHeart", "FavClose", "iphone-more@2x",
                           "accessoryActive", "accessoryInActive", "clearAll", "clearSingle",
-                          "infoActive", "infoInActive", "playlistActive", "playlistInActive",
+                          "infoActive", "infoInActive", "ingredientsActive", "ingredientsInActive",
+                          "playlistActive", "playlistInActive",
                           "icon-cast-identified.png", "icon-cast-connected.png",
                           "icon-52-like@2x", "icon-52-liked@2x", "big_favorites",
                           "FacebookShare.png", "TwitterShare.png", "verticalLine.png",

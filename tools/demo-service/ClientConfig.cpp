@@ -42,6 +42,7 @@ bool write(const QString &path, const QString &baseUrl, const ServiceKeys &keys,
         set(SettingKey::SocialGraphUrl, baseUrl + QStringLiteral("/graph"));
         set(SettingKey::SocialClientId, keys.socialClientId);
         set(SettingKey::SocialFeedDialogUrl, baseUrl + QStringLiteral("/dialog/feed"));
+        set(SettingKey::SocialTweetIntentUrl, baseUrl + QStringLiteral("/intent/tweet"));
         set(SettingKey::AdServerUrl, baseUrl + QStringLiteral("/ads/vast"));
         ini.sync();
         if (ini.status() != QSettings::NoError) {

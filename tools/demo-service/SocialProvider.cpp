@@ -37,6 +37,7 @@ void SocialProvider::addRoutes(Router &router)
     router.route(get, QStringLiteral("/graph/me"), [this](const Request &r) { return profile(r); });
     router.route(post, QStringLiteral("/graph/me/feed"), [this](const Request &r) { return publish(r); });
     router.route(get, QStringLiteral("/dialog/feed"), [this](const Request &r) { return feedDialog(r); });
+    router.route(get, QStringLiteral("/intent/tweet"), [](const Request &r) { return tweetIntent(r); });
 }
 
 bool SocialProvider::isLoopbackRedirect(const QString &uri)
@@ -191,4 +192,17 @@ Reply SocialProvider::feedDialog(const Request &request)
         answer.addQueryItem(QStringLiteral("post_id"), addPost(userId, story));
     }
     return Reply::redirect(withQuery(redirectUri, answer));
+}
+
+Reply SocialProvider::tweetIntent(const Request &request)
+{
+    const QString text = request.param(QStringLiteral("text"));
+    if (text.isEmpty())
+        return Reply::text(QStringLiteral("text is required\n"), 400);
+    const QString url = request.param(QStringLiteral("url"));
+    const QString page = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Post</title></head>"
+                                        "<body><h1>Post this?</h1><pre>%1</pre><p>%2</p>"
+                                        "<p>(demo service: nothing is posted)</p></body></html>\n")
+                             .arg(text.toHtmlEscaped(), url.toHtmlEscaped());
+    return Reply::raw(page.toUtf8(), "text/html; charset=utf-8");
 }

@@ -36,6 +36,8 @@ private:
     Reply profile(const Request &request) const;
     Reply publish(const Request &request);
     Reply feedDialog(const Request &request);
+    // The network's web page for a post: shows what would be posted.
+    static Reply tweetIntent(const Request &request);
 
     QJsonObject profileOf(const QString &userId) const;
     // The user of the request's access token (Bearer header or access_token), or empty.

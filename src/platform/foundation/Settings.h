@@ -30,6 +30,7 @@ inline constexpr auto SocialTokenUrl = "social/tokenUrl";
 inline constexpr auto SocialGraphUrl = "social/graphUrl";
 inline constexpr auto SocialClientId = "social/clientId";
 inline constexpr auto SocialFeedDialogUrl = "social/feedDialogUrl";
+inline constexpr auto SocialTweetIntentUrl = "social/tweetIntentUrl"; // web page taking text & url
 inline constexpr auto AdServerUrl = "ads/serverUrl";
 } // namespace SettingKey
 

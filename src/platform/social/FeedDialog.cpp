@@ -42,6 +42,11 @@ void FeedDialog::open(const QUrl &dialogUrl, const QList<QPair<QString, QString>
         end(false, QUrl(), QStringLiteral("no web browser could be opened"));
 }
 
+void FeedDialog::cancel()
+{
+    end(false, QUrl(), QStringLiteral("cancelled by the user"));
+}
+
 void FeedDialog::end(bool completed, const QUrl &resultUrl, const QString &error)
 {
     if (!m_listener)

@@ -25,6 +25,9 @@ public:
     // Opens dialogUrl with the parameters and our redirect_uri. A dialog still open is ended
     // (as not completed) first.
     void open(const QUrl &dialogUrl, const QList<QPair<QString, QString>> &parameters);
+    bool isOpen() const { return !m_listener.isNull(); }
+    // The user gave up waiting for the browser: the dialog ends as not completed.
+    void cancel();
 
 signals:
     // completed: the browser came back; resultUrl is the redirect (path and query as sent).

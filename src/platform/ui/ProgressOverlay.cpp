@@ -2,14 +2,17 @@
 
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 
 namespace {
 constexpr qreal kBox = 100;
+constexpr qreal kCancelRow = 44;
 }
 
 ProgressOverlay::ProgressOverlay(View *host)
@@ -85,14 +88,38 @@ void ProgressOverlay::setLabelText(const QString &text)
     layoutSubviews();
 }
 
+void ProgressOverlay::setCancelAction(const QString &title, std::function<void()> action)
+{
+    m_cancelAction = std::move(action);
+    if (!m_cancelButton) {
+        m_cancelButton = new Button(QRectF(), m_box);
+        m_cancelButton->setTitleColor(Qt::white);
+        m_cancelButton->titleLabel()->setFont(Fonts::boldSystemFont(15));
+        m_cancelButton->setBorderColor(QColor(255, 255, 255, 160));
+        m_cancelButton->setBorderWidth(1);
+        m_cancelButton->setCornerRadius(6);
+        m_cancelButton->addTarget(Control::TouchUpInside, [this](Control *) {
+            if (m_cancelAction && !m_hiding)
+                m_cancelAction();
+        });
+    }
+    m_cancelButton->setTitle(title);
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
+    layoutSubviews();
+}
+
 void ProgressOverlay::layoutSubviews()
 {
     const QRectF b = bounds();
-    const qreal width = m_label->text().isEmpty() ? kBox : qMax(kBox, Label::textSize(m_label->text(), m_label->font(), QSizeF(b.width() - 40, 40), 1).width() + 30);
-    m_box->setFrame(QRectF((b.width() - width) / 2, (b.height() - kBox) / 2, width, kBox));
+    const qreal width = m_label->text().isEmpty() && !m_cancelButton ? kBox : qMax(kBox + 60, Label::textSize(m_label->text(), m_label->font(), QSizeF(b.width() - 40, 40), 1).width() + 30);
+    const qreal height = kBox + (m_cancelButton ? kCancelRow : 0);
+    m_box->setFrame(QRectF((b.width() - width) / 2, (b.height() - height) / 2, width, height));
     const bool withText = !m_label->text().isEmpty();
     m_spinner->setCenter(QPointF(width / 2, withText ? 40 : kBox / 2));
     m_label->setFrame(QRectF(5, 68, width - 10, 22));
+    if (m_cancelButton)
+        m_cancelButton->setFrame(QRectF((width - 100) / 2, kBox, 100, 32));
 }
 
 void ProgressOverlay::mousePressEvent(QMouseEvent *event)
@@ -103,4 +130,13 @@ void ProgressOverlay::mousePressEvent(QMouseEvent *event)
 void ProgressOverlay::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
+}
+
+void ProgressOverlay::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_cancelAction && !m_hiding) {
+        m_cancelAction();
+        return;
+    }
+    View::keyPressEvent(event);
 }

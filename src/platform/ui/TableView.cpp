@@ -168,10 +168,8 @@ void TableView::reloadData()
     for (TableViewCell *cell : std::as_const(m_visible))
         enqueue(cell);
     m_visible.clear();
-    for (View *header : std::as_const(m_headers)) {
-        if (header)
-            header->deleteLater();
-    }
+    for (View *header : std::as_const(m_headers))
+        discardHeader(header);
     m_headers.clear();
     m_selected.reset();
     computeGeometry();
@@ -196,8 +194,7 @@ void TableView::reloadSections(const QList<int> &sections)
         }
     }
     for (int s : sections) {
-        if (View *header = m_headers.take(s))
-            header->deleteLater();
+        discardHeader(m_headers.take(s));
     }
     for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
         placeCell(it.value(), it.key());
@@ -330,6 +327,16 @@ void TableView::layoutVisible()
     m_inLayout = false;
 }
 
+// A header may be going away from inside its own button's action, so it is deleted later; it
+// is hidden at once, so that no click reaches it meanwhile.
+void TableView::discardHeader(View *header)
+{
+    if (!header)
+        return;
+    header->setHidden(true);
+    header->deleteLater();
+}
+
 void TableView::placeHeaders(qreal from, qreal to)
 {
     for (auto it = m_headers.begin(); it != m_headers.end();) {
@@ -337,8 +344,7 @@ void TableView::placeHeaders(qreal from, qreal to)
         const bool inSight = s < m_sections.size() && m_sections[s].end > from
                              && m_sections[s].start < to;
         if (!inSight) {
-            if (it.value())
-                it.value()->deleteLater();
+            discardHeader(it.value());
             it = m_headers.erase(it);
         } else {
             ++it;

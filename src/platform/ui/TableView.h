@@ -109,6 +109,7 @@ private:
     void layoutVisible();
     void placeCell(TableViewCell *cell, const IndexPath &ip);
     void placeHeaders(qreal from, qreal to);
+    static void discardHeader(View *header);
     void enqueue(TableViewCell *cell);
     QRectF axisRect(qreal start, qreal length) const;
     qreal crossExtent() const;

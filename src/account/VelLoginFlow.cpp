@@ -1,0 +1,205 @@
+#include "account/VelLoginFlow.h"
+
+#include "account/VelFaceBookManager.h"
+#include "app/VelAppGlobals.h"
+#include "app/VelUsageEvents.h"
+#include "platform/foundation/AlertPresenter.h"
+#include "platform/foundation/CredentialStore.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "service/VelNetworkManager.h"
+#include "service/VelRequestType.h"
+#include "service/VelUserDefaultsKeys.h"
+
+#include <QUrl>
+
+namespace {
+const auto kTitle = QStringLiteral("Brantell");
+} // namespace
+
+VelLoginFlow::VelLoginFlow(VelLoginFlowHost *host, QObject *parent) : QObject(parent), m_host(host) {}
+
+QString VelLoginFlow::formValue(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+View *VelLoginFlow::progressOverlayHost()
+{
+    return m_host ? m_host->loginProgressHost() : nullptr;
+}
+
+void VelLoginFlow::showProgress(const QString &text)
+{
+    View *host = progressOverlayHost();
+    ProgressOverlay *overlay = host ? ProgressOverlay::showOverlayAddedTo(host, true) : nullptr;
+    if (overlay && !text.isEmpty())
+        overlay->setLabelText(text);
+}
+
+void VelLoginFlow::hideProgress()
+{
+    if (View *host = progressOverlayHost())
+        ProgressOverlay::hideOverlayForView(host, true);
+}
+
+// ---- Credentials -----------------------------------------------------------------------------
+
+void VelLoginFlow::loginWithCredentials(const QString &userName, const QString &password)
+{
+    if (userName.isEmpty()) {
+        showAlert(kTitle, QStringLiteral("Please enter Username"), nullptr, QStringLiteral("OK"));
+        return;
+    }
+    if (password.isEmpty()) {
+        showAlert(kTitle, QStringLiteral("Please enter Password"), nullptr, QStringLiteral("OK"));
+        return;
+    }
+    if (!VelNetworkManager::checkInternet())
+        return;
+    m_userName = userName;
+    m_password = password;
+    if (m_host)
+        m_host->credentialRequestStarted();
+    showProgress();
+    auto *manager = new VelNetworkManager();
+    manager->setDelegate(this);
+    manager->requestForVelmoLoginWithURL(
+        QStringLiteral("user=%1&pass=%2").arg(formValue(userName), formValue(password)));
+}
+
+void VelLoginFlow::credentialLoginAnswered(const QString &sessionID)
+{
+    if (m_host)
+        m_host->credentialRequestEnded();
+    const QString password = std::exchange(m_password, QString());
+    if (sessionID.isEmpty()) {
+        showAlert(kTitle, QStringLiteral("Login unsuccessful, please try again!"), nullptr, QStringLiteral("Ok"));
+        return;
+    }
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(sessionID, QLatin1String(VelUserDefaultsKey::SessionID));
+    defaults.setObject(m_userName, QLatin1String(VelUserDefaultsKey::VelmoUsername));
+    CredentialStore::sharedStore().setPassword(QLatin1String(VelUserDefaultsKey::VelmoPassword), password);
+    VelUsageEvents::trackButton(QLatin1String(VelUsageEvents::LoginCredentials));
+    requestFavoritesAfterLogin();
+    if (m_host)
+        m_host->sessionStored(false);
+}
+
+// ---- Social network --------------------------------------------------------------------------
+
+void VelLoginFlow::loginWithFacebook(const QString &progressText)
+{
+    if (!VelNetworkManager::checkInternet())
+        return;
+    showProgress(progressText);
+    VelFaceBookManager &facebook = VelFaceBookManager::sharedManager();
+    facebook.setDelegate(this);
+    facebook.closeActiveSessionAndClearToken();
+    facebook.openSessionWithAllowLoginUI(true);
+}
+
+bool VelLoginFlow::cancelWaitingFacebookLogin()
+{
+    VelFaceBookManager &facebook = VelFaceBookManager::sharedManager();
+    SocialSession *session = facebook.activeSession();
+    if (session->state() != SocialSession::State::Opening || facebook.delegate() != this)
+        return false;
+    session->cancel();
+    return true;
+}
+
+void VelLoginFlow::userDataFetchedSuccessFully(const std::optional<QVariantMap> &userData)
+{
+    m_userFBData = userData.value_or(QVariantMap());
+    if (!VelNetworkManager::checkInternet()) {
+        hideProgress();
+        return;
+    }
+    auto *manager = new VelNetworkManager();
+    manager->setDelegate(this);
+    manager->requestForSessionIDwithFbID(QStringLiteral("id=%1&service=facebook&email=%2&username=%3")
+                                             .arg(formValue(m_userFBData.value(QStringLiteral("id")).toString()),
+                                                  formValue(m_userFBData.value(QStringLiteral("email")).toString()),
+                                                  formValue(m_userFBData.value(QStringLiteral("name")).toString())));
+}
+
+void VelLoginFlow::facebookLoginAnswered(const QString &sessionID)
+{
+    if (sessionID.isEmpty()) {
+        showAlert(kTitle, QStringLiteral("Login unsuccessful, please try again!"), nullptr, QStringLiteral("Ok"));
+        return;
+    }
+    VelUsageEvents::trackButton(QLatin1String(VelUsageEvents::LoginFacebook));
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    const QString id = m_userFBData.value(QStringLiteral("id")).toString();
+    const QString name = m_userFBData.value(QStringLiteral("name")).toString();
+    defaults.setObject(id, QLatin1String(VelUserDefaultsKey::FBUID));
+    defaults.setObject(name.isEmpty() ? id : name, QLatin1String(VelUserDefaultsKey::FBUserName));
+    defaults.setObject(sessionID, QLatin1String(VelUserDefaultsKey::SessionID));
+    VelAppGlobals::sharedAppGlobals().setMSessionID(defaults.stringForKey(QLatin1String(VelUserDefaultsKey::SessionID)));
+    requestFavoritesAfterLogin();
+    hideProgress();
+    if (m_host)
+        m_host->sessionStored(true);
+}
+
+// ---- Answers ---------------------------------------------------------------------------------
+
+void VelLoginFlow::requestFavoritesAfterLogin()
+{
+    if (!VelNetworkManager::checkInternet())
+        return;
+    auto *manager = new VelNetworkManager();
+    manager->setDelegate(this);
+    manager->mReqType = VelRequestType::FavoriteListAfterLogin;
+    manager->requestForFavList();
+}
+
+void VelLoginFlow::didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType)
+{
+    hideProgress();
+    switch (requestType) {
+    case VelRequestType::VelmoLogin:
+        credentialLoginAnswered(data.toString());
+        break;
+    case VelRequestType::FacebookLogin:
+        facebookLoginAnswered(data.toString());
+        break;
+    case VelRequestType::FavoriteListAfterLogin:
+        if (m_host)
+            m_host->favoritesAfterLoginArrived(data.value<RecipeTeaserList>());
+        break;
+    default:
+        break;
+    }
+}
+
+void VelLoginFlow::didFailWithMessage(const QString &, VelRequestType requestType)
+{
+    hideProgress();
+    if (requestType == VelRequestType::FacebookLogin) {
+        VelUsageEvents::trackButton(QLatin1String(VelUsageEvents::LoginFacebookFailed));
+    } else if (requestType == VelRequestType::VelmoLogin) {
+        m_password.clear();
+        if (m_host)
+            m_host->credentialRequestEnded();
+        showAlert(kTitle, QStringLiteral("Invalid Username/Password!"), nullptr, QStringLiteral("OK"));
+        VelUsageEvents::trackButton(QLatin1String(VelUsageEvents::LoginCredentialsFailed));
+    }
+}
+
+// The service went away between the reachability check and the answer: the same alert as a
+// failed check, and the form back as it was.
+void VelLoginFlow::didFailToConnectWithRequestType(VelRequestType requestType)
+{
+    if (requestType != VelRequestType::VelmoLogin && requestType != VelRequestType::FacebookLogin)
+        return;
+    hideProgress();
+    m_password.clear();
+    if (m_host)
+        m_host->credentialRequestEnded();
+    showAlert(kTitle, QStringLiteral("Please check your internet connectivity and try again"), nullptr,
+              QStringLiteral("Alright!"));
+}
