@@ -8,7 +8,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageLoader.h"
-#include "platform/net/UrlConnection.h"
+#include "platform/net/NetworkAccess.h"
 #include "platform/social/PostComposer.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "recipe/VelRecipeInfoText.h"
@@ -38,7 +38,7 @@ void VelRecipeSharing::shareOnTwitter()
 {
     const QUrl intentBase(Settings::sharedSettings().value(SettingKey::SocialTweetIntentUrl));
     ViewController *presenter = m_host ? m_host->tweetSheetPresenter() : nullptr;
-    if (!UrlConnection::isWebAddress(intentBase) || !presenter) {
+    if (!NetworkAccess::isWebAddress(intentBase) || !presenter) {
         showSorryAlert();
         return;
     }
@@ -63,10 +63,10 @@ void VelRecipeSharing::openTweetSheet(const QString &text, const QUrl &intentBas
     m_tweetSheet->setInitialText(text);
     const RecipeDetailPtr detail = m_host ? m_host->sharedRecipeDetail() : nullptr;
     const QUrl link(detail ? detail->mURL : QString());
-    if (UrlConnection::isWebAddress(link))
+    if (NetworkAccess::isWebAddress(link))
         m_tweetSheet->addURL(link);
     const QUrl picture(detail ? detail->mPictureURL : QString());
-    if (UrlConnection::isWebAddress(picture)) {
+    if (NetworkAccess::isWebAddress(picture)) {
         m_tweetSheet->setImageLoading();
         std::weak_ptr<PostComposer> sheet = m_tweetSheet;
         // Decoded off the main thread, within the loader's pixel budget; the sheet is usable
