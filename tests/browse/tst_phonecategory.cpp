@@ -1,6 +1,8 @@
 #include "BrowseFixture.h"
+#include "cast/ReceiverFixture.h"
 
 #include "app/VelNotificationNames.h"
+#include "cast/VelCastSessionController.h"
 #include "model/ChannelItem.h"
 #include "model/RecipeTeaser.h"
 #include "model/VelQueueOperations.h"
@@ -29,6 +31,7 @@ public:
 class TstPhoneCategory : public QObject {
     Q_OBJECT
 
+    ReceiverFixture receiver; // outlives the screen, whose session talks to it
     BrowseFixture f;
     RecordingAlertPresenter alerts;
 
@@ -84,6 +87,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
+        Settings::sharedSettings().setValue(SettingKey::CastReceiverAppId, QStringLiteral("1A2B3C4D"));
+        Settings::sharedSettings().setValue(SettingKey::CastDiscoveryBus, QStringLiteral("none"));
         Storyboard::registerClass<OpenedScreen>("main_iPhone", "VeliPhoneLoginViewController");
         f.showPhoneScreen();
     }
@@ -447,6 +452,70 @@ private slots:
         QCOMPARE(VelAppGlobals::sharedAppGlobals().selectedCategortItems(), screen()->selectedSubCategoryDetails());
         QCOMPARE(screen()->presentedViewController()->property("buttonTag").toInt(), 100);
         dismissPresented();
+    }
+
+    // The receiver appears once the screen is up; the phone's session then behaves as the
+    // tablet's, except that a load failure only saying the device went away is not reported.
+    void aCastLoadFailureIsReportedUnlessTheDeviceWentAway_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("receiver refuses the load") << int(CastError::MediaLoadFailed) << true;
+        QTest::newRow("device disconnected") << int(CastError::DeviceDisconnected) << false;
+        QTest::newRow("load cancelled") << int(CastError::Cancelled) << true;
+    }
+
+    void aCastLoadFailureIsReportedUnlessTheDeviceWentAway()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, reported);
+        VelCastSessionController *session = screen()->castSession();
+        QVERIFY(session);
+        if (!receiver.receiver) {
+            QVERIFY(receiver.start());
+            DeviceScanner *scanner = session->deviceScanner();
+            scanner->stopScan();
+            scanner->setListedReceivers({receiver.entry()});
+            scanner->startScan();
+            QVERIFY(!screen()->castButton()->isHidden());
+            QTest::mouseClick(screen()->castButton(), Qt::LeftButton); // the button acts on press
+            QVERIFY(session->shownSheet());
+            QCOMPARE(session->shownSheet()->title(), QString("Connect to Device"));
+            session->shownSheet()->dismissWithClickedButtonIndex(0);
+            QTRY_VERIFY_WITH_TIMEOUT(session->mediaControlChannel(), 10000);
+            QVERIFY(screen()->isCastConnected());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), 20, 10000);
+        const RecipeTeaserPtr teaser = screen()->selectedSubCategoryDetails()->first();
+        session->castVideo(*teaser);
+        QTRY_COMPARE_WITH_TIMEOUT(int(session->playerState()), int(MediaStatus::Playing), 10000);
+        QVERIFY(screen()->isPlayingMedia());
+
+        alerts.shown.clear();
+        QObject observer;
+        int closed = 0;
+        NotificationCenter::defaultCenter().addObserver(&observer, QString::fromLatin1(VelNotification::UserExplicitlyClosedMovie),
+                                                        [&closed](const Notification &) { ++closed; });
+        if (code == CastError::MediaLoadFailed) {
+            receiver.receiver->failNextLoad();
+            session->castVideo(*teaser);
+            QTRY_COMPARE_WITH_TIMEOUT(alerts.shown.size(), 1, 10000);
+        } else {
+            // The receiver never answers a load with these codes; the SDK's own report stands in.
+            session->mediaControlChannelDidFailToLoadMedia(session->mediaControlChannel(), {CastError::Code(code), {}});
+        }
+        NotificationCenter::defaultCenter().removeObserver(&observer);
+        QCOMPARE(alerts.shown.size(), reported ? 1 : 0);
+        QCOMPARE(closed, reported ? 1 : 0);
+        if (reported) {
+            QCOMPARE(alerts.shown.first().spec.title, QString("Brantell"));
+            QCOMPARE(alerts.shown.first().spec.message,
+                     QString("Connectivity issue with Chromecast device. Please try again or reconnect your device."));
+        } else {
+            QCOMPARE(int(session->playerState()), int(MediaStatus::Playing));
+            QVERIFY(screen()->isPlayingMedia());
+        }
+        QVERIFY(screen()->isCastConnected()); // the session lives on either way
     }
 };
 
