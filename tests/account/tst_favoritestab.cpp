@@ -30,15 +30,7 @@ class TstFavoritesTab : public QObject {
                 return label;
         return nullptr;
     }
-    QString logIn()
-    {
-        const QString target = QStringLiteral("/login.php?appId=4&siteId=46&auth-token=%1&deviceId=test")
-                                   .arg(f.service.setting(SettingKey::AccessToken));
-        QByteArray answer;
-        if (f.service.rawRequest("POST", target.toUtf8(), "user=demo&pass=demo", &answer) != 200)
-            return {};
-        return QJsonDocument::fromJson(answer).object().value("session-id").toString();
-    }
+    QString logIn() { return f.service.demoSessionId(); }
 
 private slots:
     void initTestCase()

@@ -19,15 +19,7 @@ class TstFavoriteSwitch : public QObject {
     QString session;
     RecipeTeaserPtr teaser;
 
-    QString logIn()
-    {
-        const QString target = QStringLiteral("/login.php?appId=4&siteId=46&auth-token=%1&deviceId=test")
-                                   .arg(f.service.setting(SettingKey::AccessToken));
-        QByteArray answer;
-        if (f.service.rawRequest("POST", target.toUtf8(), "user=demo&pass=demo", &answer) != 200)
-            return {};
-        return QJsonDocument::fromJson(answer).object().value("session-id").toString();
-    }
+    QString logIn() { return f.service.demoSessionId(); }
     // Sets the service's side directly, whatever the client believes.
     void setAtService(bool favourite)
     {

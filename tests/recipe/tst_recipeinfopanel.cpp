@@ -130,15 +130,7 @@ class TestRecipeInfoPanel : public QObject {
     {
         return qobject_cast<Button *>(p->viewWithTag(tag));
     }
-    QString logIn()
-    {
-        const QString target = QStringLiteral("/login.php?appId=4&siteId=46&auth-token=%1&deviceId=test")
-                                   .arg(service->setting(SettingKey::AccessToken));
-        QByteArray answer;
-        if (service->rawRequest("POST", target.toUtf8(), "user=demo&pass=demo", &answer) != 200)
-            return {};
-        return QJsonDocument::fromJson(answer).object().value("session-id").toString();
-    }
+    QString logIn() { return service->demoSessionId(); }
     QString lastEventAction() const
     {
         const QList<TrackerHit> hits = UsageTracker::sharedTracker().queuedHits();

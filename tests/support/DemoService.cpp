@@ -1,5 +1,7 @@
 #include "support/DemoService.h"
 
+#include "platform/foundation/Settings.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -184,4 +186,14 @@ int DemoService::rawRequest(const QByteArray &method, const QByteArray &target,
     if (answerBody)
         *answerBody = answer.mid(headerEnd + 4);
     return answer.mid(9, 3).toInt();
+}
+
+QString DemoService::demoSessionId() const
+{
+    const QString target = QStringLiteral("/login.php?appId=4&siteId=46&auth-token=%1&deviceId=test")
+                               .arg(setting(SettingKey::AccessToken));
+    QByteArray answer;
+    if (rawRequest("POST", target.toUtf8(), "user=demo&pass=demo", &answer) != 200)
+        return {};
+    return QJsonDocument::fromJson(answer).object().value(QLatin1String("session-id")).toString();
 }

@@ -75,6 +75,8 @@ public:
     // client would normalise); the status, or 0 when no answer came.
     int rawRequest(const QByteArray &method, const QByteArray &target, const QByteArray &body = {},
                    QByteArray *answerBody = nullptr) const;
+    // Logs the demo account in as the service sees it; its session id, or empty on failure.
+    QString demoSessionId() const;
 
 private:
     bool start(const QStringList &extraArguments, int timeoutMs);
