@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
+#include <QCoreApplication>
 #include <qt6keychain/keychain.h>
 
 CredentialStore &CredentialStore::sharedStore()
@@ -12,9 +13,12 @@ CredentialStore &CredentialStore::sharedStore()
 
 CredentialStore::CredentialStore(QObject *parent) : QObject(parent) {}
 
+// The application's name: "Brantell" for the app, each test program its own, so programs run
+// side by side never see one another's entries.
 QString CredentialStore::serviceName()
 {
-    return QStringLiteral("Brantell");
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Brantell") : name;
 }
 
 void CredentialStore::setPassword(const QString &key, const QString &value,
