@@ -1,9 +1,14 @@
 // Pages a browse screen through thousands of teasers against the demo service, scrolling each
 // row across every page so that tile pictures download, decode and arrive while it scrolls.
-// Reports the resident memory (peak and at the end) and the longest main-thread stall.
+// Measures the resident memory (after the first pages, peak and at the end) and the main
+// thread's stalls while paging (the gaps between the ticks of a 1 ms timer).
 //
-//   browse-bench [--subcategories N] [--teasers-per-subcategory M]
-//   browse-bench --form phone [--teasers-per-subcategory M]   (one subcategory, default 2000)
+//   browse-bench [--form tablet|phone|both] [--runs N]
+//       2,000 and 10,000 teasers side by side, each in a process of its own, taking turns;
+//       medians and the ratio of the 10,000 figure to the 2,000 one.
+//   browse-bench --single [--form tablet|phone] [--subcategories N] [--teasers-per-subcategory M]
+//       one measurement (the tablet's default 10 x 210; the phone has one subcategory, default
+//       2000); --explain adds the longest event deliveries on the main thread.
 
 #include "account/VelTopBarController.h"
 #include "app/ConfigurationFile.h"
@@ -29,14 +34,21 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTimer>
+#include <algorithm>
+#include <ctime>
 #include <cstdio>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 qint64 residentKiB()
@@ -67,25 +79,101 @@ bool writeCatalogue(const QString &dir, int subcategories, int perSubcategory)
     return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(root).toJson()) > 0;
 }
 
-// Runs the event loop until `done` or the timeout.
+// Runs the event loop until `done` or the timeout, asleep while nothing happens (as the
+// application's own loop is), so that the bench does not compete with the work it measures.
 bool spinUntil(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(5);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || timer.elapsed() > timeoutMs)
+            loop.quit();
+    });
+    check.start();
+    if (!done())
+        loop.exec();
+    return done();
 }
 
 void spinFor(int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// With --explain: the longest event deliveries on the main thread (outermost ones only), by
+// receiver class and event type, to tell where a stall came from.
+class ExplainingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool explain = false;
+    QElapsedTimer since; // from the start of the measurement
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!explain || m_depth > 0)
+            return QApplication::notify(receiver, event);
+        bool result = false;
+        timed([&] { return QByteArray(receiver->metaObject()->className()) + " event " + QByteArray::number(int(event->type())); },
+              [&] { result = QApplication::notify(receiver, event); });
+        return result;
+    }
+    // The bench's own calls into the screens (a scroll step) are work on the main thread too.
+    void timed(const std::function<QByteArray()> &what, const std::function<void()> &work)
+    {
+        if (!explain || m_depth > 0) {
+            work();
+            return;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 cpuBefore = threadCpuNs();
+        ++m_depth;
+        work();
+        --m_depth;
+        const qint64 ns = timer.nsecsElapsed();
+        if (ns > 4'000'000)
+            m_slow.push_back({ns, threadCpuNs() - cpuBefore, since.elapsed(), what()});
+    }
+    // Wall and CPU time apart: on a busy machine a long wall time may be time spent waiting
+    // for a core.
+    void printSlowest() const
+    {
+        std::vector<Slow> slow = m_slow;
+        std::sort(slow.begin(), slow.end(), [](const Slow &a, const Slow &b) { return a.cpuNs > b.cpuNs; });
+        std::map<QByteArray, int> counts;
+        for (const Slow &entry : slow)
+            ++counts[entry.what];
+        std::printf("event deliveries over 4 ms of wall time: %zu; the most CPU time:\n", slow.size());
+        for (size_t i = 0; i < std::min<size_t>(15, slow.size()); ++i)
+            std::printf("  %.1f ms CPU, %.1f ms wall, at %.1f s: %s (%d over 4 ms)\n", double(slow[i].cpuNs) / 1e6,
+                        double(slow[i].wallNs) / 1e6, double(slow[i].atMs) / 1e3, slow[i].what.constData(),
+                        counts[slow[i].what]);
+    }
+
+private:
+    struct Slow {
+        qint64 wallNs, cpuNs, atMs;
+        QByteArray what;
+    };
+    static qint64 threadCpuNs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    }
+    int m_depth = 0;
+    std::vector<Slow> m_slow;
+};
+
+// A scroll step or a "coming to rest" the bench performs on a screen, timed like an event.
+void step(const char *what, const std::function<void()> &work)
+{
+    static_cast<ExplainingApplication *>(QCoreApplication::instance())->timed([what] { return QByteArray(what); }, work);
 }
 
 // The phone's category screen in its side-menu container, as the application builds it.
@@ -118,42 +206,138 @@ int pagePhone(VelCategoryViewController &screen, const std::function<void()> &sa
     while (true) {
         const qreal length = table->contentLength();
         for (qreal y = table->contentOffset().y(); y + table->frame().height() <= length; y += table->frame().height()) {
-            table->setContentOffset(QPointF(0, y));
+            step("scroll step", [&] { table->setContentOffset(QPointF(0, y)); });
             spinFor(40);
             sample();
         }
         if (item->didReachLastIndex)
             return int(item->mCategoryItems->size());
         const qsizetype before = item->mCategoryItems->size();
-        table->setContentOffset(QPointF(0, qMax(VelCategoryViewController::kLoadMoreOffset, length - table->frame().height())));
-        screen.scrollViewDidEndDecelerating(table);
+        step("scroll to the next page", [&] {
+            table->setContentOffset(QPointF(0, qMax(VelCategoryViewController::kLoadMoreOffset, length - table->frame().height())));
+            screen.scrollViewDidEndDecelerating(table);
+        });
         if (!spinUntil([&] { return item->mCategoryItems->size() > before || item->didReachLastIndex; }, 20000))
             return -1;
         if (screen.numberOfRowsInSection(table, 0) != int(item->mCategoryItems->size()))
             return -1; // the table must show every teaser that arrived
     }
 }
-} // namespace
 
-int main(int argc, char **argv)
+// Scrolls each row of the tablet's table a screen at a time over what it holds, letting pictures
+// arrive, then asks for the next page from where the row asks for it, until every row has ended.
+// Returns the teasers paged, or -1.
+int pageTablet(VelBrowseViewController &screen, int rows, const std::function<void()> &sample)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addOption({"subcategories", "rows", "n", "10"});
-    parser.addOption({"teasers-per-subcategory", "teasers per row", "n", "210"});
-    parser.addOption({"no-disk-cache", "pictures bypass the HTTP disk cache"});
-    parser.addOption({"form", "tablet or phone", "form", "tablet"});
-    parser.process(app);
-    const bool phone = parser.value("form") == QLatin1String("phone");
-    const int rows = phone ? 1 : parser.value("subcategories").toInt();
-    const int perRow = phone && !parser.isSet("teasers-per-subcategory") ? 2000
-                                                                          : parser.value("teasers-per-subcategory").toInt();
+    TableView *table = screen.browseView()->browseTableView();
+    int teasers = 0;
+    for (int s = 0; s < rows; ++s) {
+        const ChannelItemPtr item = screen.itemsForChannel().at(s).channelItem;
+        while (true) {
+            step("scroll to the row", [&] {
+                table->scrollToRowAtIndexPath(IndexPath::forRow(0, s), TableView::ScrollPosition::Top, false);
+                table->layoutIfNeeded();
+            });
+            auto *cell = qobject_cast<VelCustomChannelCell *>(table->cellForRowAtIndexPath(IndexPath::forRow(0, s)));
+            if (!cell)
+                return -1;
+            TableView *row = cell->recipeTable();
+            const qreal length = row->contentLength();
+            for (qreal x = row->contentOffset().x(); x + row->frame().width() <= length; x += row->frame().width()) {
+                step("scroll step", [&] { row->setContentOffset(QPointF(x, 0)); });
+                spinFor(40);
+                sample();
+            }
+            if (item->didReachLastIndex)
+                break;
+            const qsizetype before = item->mCategoryItems->size();
+            step("scroll to the next page", [&] {
+                row->setContentOffset(QPointF(length - 2048, 0));
+                cell->scrollViewDidEndDecelerating(row);
+            });
+            if (!spinUntil([&] { return item->mCategoryItems->size() > before || item->didReachLastIndex; }, 20000))
+                return -1;
+        }
+        teasers += int(item->mCategoryItems->size());
+    }
+    return teasers;
+}
 
+// The gaps between the ticks of a 1 ms timer on the main thread while measuring: a gap much
+// longer than the interval is a stall.
+class StallMeter : public QObject {
+public:
+    StallMeter()
+    {
+        m_clock.start();
+        m_tick.setTimerType(Qt::PreciseTimer);
+        m_tick.setInterval(1);
+        connect(&m_tick, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_measuring)
+                m_gapsNs.push_back(now - m_last);
+            m_last = now;
+        });
+        m_tick.start();
+    }
+    void setMeasuring(bool on)
+    {
+        m_measuring = on;
+        m_last = m_clock.nsecsElapsed();
+    }
+    double longestMs() const
+    {
+        return m_gapsNs.empty() ? 0 : double(*std::max_element(m_gapsNs.begin(), m_gapsNs.end())) / 1e6;
+    }
+    double percentileMs(double p) const
+    {
+        if (m_gapsNs.empty())
+            return 0;
+        std::vector<qint64> sorted = m_gapsNs;
+        const size_t at = std::min(sorted.size() - 1, size_t(p / 100.0 * double(sorted.size())));
+        std::nth_element(sorted.begin(), sorted.begin() + qsizetype(at), sorted.end());
+        return double(sorted[at]) / 1e6;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_last = 0;
+    bool m_measuring = false;
+    std::vector<qint64> m_gapsNs;
+};
+
+struct Figures {
+    int teasers = 0;
+    qint64 startKiB = 0, peakKiB = 0, endKiB = 0;
+    double stallMaxMs = 0, stallP99Ms = 0;
+};
+
+void printFigures(const Figures &f)
+{
+    std::printf("teasers paged: %d\n", f.teasers);
+    std::printf("pictures downloaded: %d\n", ImageLoader::sharedLoader().downloadsStarted());
+    std::printf("picture memory cache: %lld of %lld KiB\n",
+                qlonglong(ImageLoader::sharedLoader().memoryCacheUsedBytes() / 1024),
+                qlonglong(ImageLoader::sharedLoader().memoryCacheBytes() / 1024));
+    std::printf("resident memory: %lld KiB after the first pages, peak %lld KiB, end %lld KiB\n",
+                qlonglong(f.startKiB), qlonglong(f.peakKiB), qlonglong(f.endKiB));
+    std::printf("main-thread stall while paging: longest %.1f ms, 99th percentile %.1f ms\n", f.stallMaxMs,
+                f.stallP99Ms);
+    // For the comparing parent.
+    std::printf("result %d %lld %lld %lld %.3f %.3f\n", f.teasers, qlonglong(f.startKiB), qlonglong(f.peakKiB),
+                qlonglong(f.endKiB), f.stallMaxMs, f.stallP99Ms);
+}
+
+// One measurement in this process.
+int runSingle(ExplainingApplication &app, bool phone, int rows, int perRow, bool noDiskCache)
+{
     QTemporaryDir dir;
     if (!dir.isValid() || !writeCatalogue(dir.path(), rows, perRow))
         return 2;
-    qputenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
+    // Caches, settings and the usage tracker's queue start empty and never touch the user's.
+    for (const char *name : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        qputenv(name, dir.filePath(QString::fromLatin1(name).toLower()).toUtf8());
     DemoService service({"--catalog", dir.path()});
     if (!service.isRunning()) {
         std::fprintf(stderr, "demo service: %s\n", qPrintable(service.errorString()));
@@ -167,24 +351,29 @@ int main(int argc, char **argv)
     Storyboard::registerClass<VelTopBarController>("MainStoryboard", "VelTopBarController");
     Storyboard::registerClass<VelBrowseViewController>("MainStoryboard", "VelBrowseViewController");
     ImageLoader::sharedLoader(); // installs the disk cache
-    if (parser.isSet("no-disk-cache"))
+    if (noDiskCache)
         NetworkAccess::manager()->setCache(nullptr);
 
-    // The stall meter: a 2 ms tick; a late tick is a stall of the main thread.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastTick = clock.elapsed();
-    qint64 longestStall = 0;
-    bool measuring = false;
-    QTimer tick;
-    tick.setInterval(2);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        if (measuring)
-            longestStall = qMax(longestStall, now - lastTick);
-        lastTick = now;
-    });
-    tick.start();
+    StallMeter stalls;
+    Figures figures;
+    const bool explain = app.explain;
+    app.explain = false;
+    auto sample = [&] { figures.peakKiB = qMax(figures.peakKiB, residentKiB()); };
+    auto startMeasuring = [&] {
+        figures.startKiB = figures.peakKiB = residentKiB();
+        stalls.setMeasuring(true);
+        app.explain = explain;
+        app.since.start();
+    };
+    auto stopMeasuring = [&] {
+        spinFor(1000);
+        stalls.setMeasuring(false);
+        app.explain = false;
+        figures.endKiB = residentKiB();
+        figures.peakKiB = qMax(figures.peakKiB, figures.endKiB);
+        figures.stallMaxMs = stalls.longestMs();
+        figures.stallP99Ms = stalls.percentileMs(99);
+    };
 
     if (phone) {
         Window window(QSizeF(320, 568));
@@ -198,95 +387,141 @@ int main(int argc, char **argv)
             return 1;
         }
         spinFor(2000); // the strip's own selection settles
-        const qint64 startKiB = residentKiB();
-        qint64 peakKiB = startKiB;
-        measuring = true;
-        lastTick = clock.elapsed();
-        const int teasers = pagePhone(*screen, [&] { peakKiB = qMax(peakKiB, residentKiB()); });
-        spinFor(1000);
-        measuring = false;
-        if (teasers < 0) {
-            std::fprintf(stderr, "paging stopped\n");
+        startMeasuring();
+        figures.teasers = pagePhone(*screen, sample);
+        stopMeasuring();
+    } else {
+        Window window(QSizeF(1024, 768));
+        auto screen = std::dynamic_pointer_cast<VelBrowseViewController>(
+            Storyboard::storyboardWithName("MainStoryboard").instantiateViewControllerWithIdentifier("VelBrowseViewController"));
+        window.setRootViewController(screen);
+        window.makeKeyAndVisible();
+        auto sectionsLoaded = [&] {
+            const VelBrowseSectionList sections = screen->itemsForChannel();
+            if (sections.size() != rows)
+                return false;
+            for (const VelBrowseSection &section : sections) {
+                if (!section.channelItem->didLoadItems)
+                    return false;
+            }
+            return screen->pager().pendingOperations().downloadOperationsQueue()->operationCount() == 0;
+        };
+        if (!spinUntil(sectionsLoaded, 60000)) {
+            std::fprintf(stderr, "first pages did not arrive\n");
             return 1;
         }
-        const qint64 endKiB = residentKiB();
-        std::printf("phone: teasers paged: %d in one subcategory\n", teasers);
-        std::printf("pictures downloaded: %d\n", ImageLoader::sharedLoader().downloadsStarted());
-        std::printf("resident memory: %lld KiB after the first page, peak %lld KiB, end %lld KiB\n",
-                    qlonglong(startKiB), qlonglong(qMax(peakKiB, endKiB)), qlonglong(endKiB));
-        std::printf("longest main-thread stall while paging: %lld ms\n", qlonglong(longestStall));
-        return 0;
+        spinFor(2000); // the strip's own selections settle
+        spinUntil(sectionsLoaded, 60000);
+        startMeasuring();
+        figures.teasers = pageTablet(*screen, rows, sample);
+        stopMeasuring();
     }
-
-    Window window(QSizeF(1024, 768));
-    auto screen = std::dynamic_pointer_cast<VelBrowseViewController>(
-        Storyboard::storyboardWithName("MainStoryboard").instantiateViewControllerWithIdentifier("VelBrowseViewController"));
-    window.setRootViewController(screen);
-    window.makeKeyAndVisible();
-
-    auto sectionsLoaded = [&] {
-        const VelBrowseSectionList sections = screen->itemsForChannel();
-        if (sections.size() != rows)
-            return false;
-        for (const VelBrowseSection &section : sections) {
-            if (!section.channelItem->didLoadItems)
-                return false;
-        }
-        return screen->pager().pendingOperations().downloadOperationsQueue()->operationCount() == 0;
-    };
-    if (!spinUntil(sectionsLoaded, 60000)) {
-        std::fprintf(stderr, "first pages did not arrive\n");
+    if (figures.teasers < 0) {
+        std::fprintf(stderr, "paging stopped\n");
         return 1;
     }
-    spinFor(2000); // the strip's own selections settle
-    spinUntil(sectionsLoaded, 60000);
+    printFigures(figures);
+    if (explain)
+        app.printSlowest();
+    return 0;
+}
 
-    const qint64 startKiB = residentKiB();
-    qint64 peakKiB = startKiB;
-    measuring = true;
-    lastTick = clock.elapsed();
-    TableView *table = screen->browseView()->browseTableView();
-    int teasers = 0;
-    for (int s = 0; s < rows; ++s) {
-        const ChannelItemPtr item = screen->itemsForChannel().at(s).channelItem;
-        while (true) {
-            table->scrollToRowAtIndexPath(IndexPath::forRow(0, s), TableView::ScrollPosition::Top, false);
-            table->layoutIfNeeded();
-            auto *cell = qobject_cast<VelCustomChannelCell *>(table->cellForRowAtIndexPath(IndexPath::forRow(0, s)));
-            if (!cell)
-                return 1;
-            // Scroll the row page by page over what it holds, letting pictures arrive.
-            const qreal length = cell->recipeTable()->contentLength();
-            for (qreal x = cell->recipeTable()->contentOffset().x(); x + 1024 <= length; x += 1024) {
-                cell->recipeTable()->setContentOffset(QPointF(x, 0));
-                spinFor(40);
-                peakKiB = qMax(peakKiB, residentKiB());
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// One measurement in a child process, so that each starts from the same memory.
+std::optional<Figures> runChild(const QString &form, int rows, int perRow)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--single", "--form", form, "--subcategories", QString::number(rows), "--teasers-per-subcategory",
+                 QString::number(perRow)});
+    if (!child.waitForFinished(30 * 60 * 1000) || child.exitCode() != 0)
+        return std::nullopt;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() == 7 && f[0] == "result")
+            return Figures{f[1].toInt(), f[2].toLongLong(), f[3].toLongLong(), f[4].toLongLong(), f[5].toDouble(),
+                           f[6].toDouble()};
+    }
+    return std::nullopt;
+}
+
+// 2,000 and 10,000 teasers, taking turns, per form: medians and the ratios.
+int runComparison(const QStringList &forms, int runs)
+{
+    struct Size {
+        int rows, perRow;
+    };
+    int failures = 0;
+    for (const QString &form : forms) {
+        const bool phone = form == QLatin1String("phone");
+        const Size sizes[2] = {phone ? Size{1, 2000} : Size{10, 200}, phone ? Size{1, 10000} : Size{10, 1000}};
+        std::vector<double> endMiB[2], peakMiB[2], stallMax[2], stallP99[2];
+        for (int run = 0; run < runs; ++run) {
+            for (int i = 0; i < 2; ++i) {
+                const std::optional<Figures> f = runChild(form, sizes[i].rows, sizes[i].perRow);
+                if (!f) {
+                    std::printf("%s %d teasers, run %d: failed\n", qPrintable(form), sizes[i].rows * sizes[i].perRow,
+                                run + 1);
+                    ++failures;
+                    continue;
+                }
+                std::printf("%s %5d teasers, run %d: resident end %.1f MiB (peak %.1f), stall longest %.1f ms, "
+                            "p99 %.1f ms\n",
+                            qPrintable(form), f->teasers, run + 1, double(f->endKiB) / 1024, double(f->peakKiB) / 1024,
+                            f->stallMaxMs, f->stallP99Ms);
+                std::fflush(stdout);
+                endMiB[i].push_back(double(f->endKiB) / 1024);
+                peakMiB[i].push_back(double(f->peakKiB) / 1024);
+                stallMax[i].push_back(f->stallMaxMs);
+                stallP99[i].push_back(f->stallP99Ms);
             }
-            if (item->didReachLastIndex)
-                break;
-            const qsizetype before = item->mCategoryItems->size();
-            cell->recipeTable()->setContentOffset(QPointF(length - 2048, 0));
-            cell->scrollViewDidEndDecelerating(cell->recipeTable());
-            if (!spinUntil([&] { return item->mCategoryItems->size() > before || item->didReachLastIndex; }, 20000))
-                return 1;
         }
-        teasers += int(item->mCategoryItems->size());
-        std::printf("row %d: %lld teasers, resident %lld KiB\n", s, qlonglong(item->mCategoryItems->size()),
-                    qlonglong(residentKiB()));
+        auto line = [](const char *what, const std::vector<double> *v, const char *unit) {
+            const double a = median(v[0]), b = median(v[1]);
+            std::printf("  %-28s %8.1f %s  %8.1f %s  ratio %.2f\n", what, a, unit, b, unit, a > 0 ? b / a : 0.0);
+        };
+        std::printf("%s, medians of %d (2,000 teasers, 10,000 teasers, ratio):\n", qPrintable(form), runs);
+        line("resident memory at the end", endMiB, "MiB");
+        line("resident memory peak", peakMiB, "MiB");
+        line("longest main-thread stall", stallMax, "ms ");
+        line("99th percentile stall", stallP99, "ms ");
         std::fflush(stdout);
     }
-    spinFor(1000);
-    measuring = false;
-    const qint64 endKiB = residentKiB();
-    peakKiB = qMax(peakKiB, endKiB);
+    return failures == 0 ? 0 : 1;
+}
+} // namespace
 
-    std::printf("teasers paged: %d in %d rows\n", teasers, rows);
-    std::printf("pictures downloaded: %d\n", ImageLoader::sharedLoader().downloadsStarted());
-    std::printf("picture memory cache: %lld of %lld KiB\n",
-                qlonglong(ImageLoader::sharedLoader().memoryCacheUsedBytes() / 1024),
-                qlonglong(ImageLoader::sharedLoader().memoryCacheBytes() / 1024));
-    std::printf("resident memory: %lld KiB after first pages, peak %lld KiB, end %lld KiB\n",
-                qlonglong(startKiB), qlonglong(peakKiB), qlonglong(endKiB));
-    std::printf("longest main-thread stall while paging: %lld ms\n", qlonglong(longestStall));
-    return 0;
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    ExplainingApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({"form", "tablet, phone or both (both: comparison only)", "form", "both"});
+    parser.addOption({"runs", "runs of each size (comparison)", "n", "1"});
+    parser.addOption({"single", "one measurement with the sizes given"});
+    parser.addOption({"subcategories", "rows (tablet, --single)", "n", "10"});
+    parser.addOption({"teasers-per-subcategory", "teasers per row (--single)", "n", "210"});
+    parser.addOption({"no-disk-cache", "pictures bypass the HTTP disk cache (--single)"});
+    parser.addOption({"explain", "the longest event deliveries (--single)"});
+    parser.process(app);
+    const QString form = parser.value("form");
+    if (!parser.isSet("single")) {
+        const QStringList forms = form == QLatin1String("both") ? QStringList{"tablet", "phone"} : QStringList{form};
+        return runComparison(forms, qMax(1, parser.value("runs").toInt()));
+    }
+    const bool phone = form == QLatin1String("phone");
+    const int rows = phone ? 1 : parser.value("subcategories").toInt();
+    const int perRow = phone && !parser.isSet("teasers-per-subcategory") ? 2000
+                                                                          : parser.value("teasers-per-subcategory").toInt();
+    app.explain = parser.isSet("explain");
+    return runSingle(app, phone, rows, perRow, parser.isSet("no-disk-cache"));
 }
