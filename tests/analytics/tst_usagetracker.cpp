@@ -223,6 +223,21 @@ private slots:
         QCOMPARE(labelsOf(UsageTracker(c).queuedHits()), QStringList({"e3", "e4", "e5"}));
     }
 
+    // A full queue drops its oldest hit for every new one; whatever the file holds, a reload
+    // finds exactly the newest hits, before and after a delivered batch.
+    void fullQueueReloadsTheNewestHits()
+    {
+        UsageTracker::Config c = config();
+        c.maxEntries = 3;
+        UsageTracker tracker(c);
+        for (int i = 1; i <= 40; ++i) {
+            tracker.trackEvent("c", "a", QString("e%1").arg(i), -1);
+            const QStringList newest = labelsOf(tracker.queuedHits());
+            QCOMPARE(labelsOf(UsageTracker(c).queuedHits()), newest);
+        }
+        QCOMPARE(labelsOf(tracker.queuedHits()), QStringList({"e38", "e39", "e40"}));
+    }
+
     // Service strings of any length go into labels: each hit and the whole file stay small,
     // the newest hits are the ones kept, and the file is the user's alone.
     void queueIsCappedInBytes()

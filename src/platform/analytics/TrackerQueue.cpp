@@ -30,6 +30,8 @@ TrackerQueue::TrackerQueue(const QString &filePath, int maxEntries, qint64 maxAg
 void TrackerQueue::load(const QDateTime &now)
 {
     m_hits.clear();
+    m_lines.clear();
+    m_keptBytes = 0;
     bool damaged = false;
     QFile file(m_filePath);
     if (file.open(QIODevice::ReadOnly)) {
@@ -41,13 +43,17 @@ void TrackerQueue::load(const QDateTime &now)
             const bool usable = hit && hit->sequence >= m_nextSequence;
             if (usable) {
                 m_hits.append(*hit);
+                m_lines.append(lineFor(*hit));
+                m_keptBytes += m_lines.constLast().size();
                 m_nextSequence = hit->sequence + 1;
             }
             damaged = damaged || !usable || !line.endsWith('\n');
         }
     }
+    m_fileBytes = file.size();
+    m_staleLines = 0;
     // A damaged file is written afresh, so the next appended line does not extend a torn one.
-    if (dropBeyondLimits(now) || damaged)
+    if (dropBeyondLimits(now) != 0 || damaged)
         rewrite();
 }
 
@@ -55,15 +61,23 @@ void TrackerQueue::append(TrackerHit hit, const QDateTime &now)
 {
     hit.sequence = m_nextSequence++;
     m_hits.append(hit.bounded());
-    if (dropBeyondLimits(now))
+    m_lines.append(lineFor(m_hits.constLast()));
+    m_keptBytes += m_lines.constLast().size();
+    const qsizetype dropped = dropBeyondLimits(now);
+    const qsizetype staleLinesAllowed = qMax(16, m_maxEntries / 8);
+    const bool kept = !m_hits.isEmpty() && m_hits.constLast().sequence == hit.sequence;
+    if (kept && dropped >= 0 && m_staleLines + dropped <= staleLinesAllowed
+        && m_fileBytes + m_lines.constLast().size() <= m_maxBytes) {
+        m_staleLines += dropped;
+        appendLine(m_lines.constLast());
+    } else {
         rewrite();
-    else
-        appendLine(m_hits.constLast());
+    }
 }
 
 void TrackerQueue::pruneExpired(const QDateTime &now)
 {
-    if (dropBeyondLimits(now))
+    if (dropBeyondLimits(now) != 0)
         rewrite();
 }
 
@@ -74,28 +88,49 @@ QList<TrackerHit> TrackerQueue::oldest(int count) const
 
 void TrackerQueue::removeThrough(qint64 sequence)
 {
-    const auto before = m_hits.size();
-    m_hits.removeIf([sequence](const TrackerHit &h) { return h.sequence <= sequence; });
-    if (m_hits.size() != before)
-        rewrite();
+    qsizetype count = 0;
+    while (count < m_hits.size() && m_hits.at(count).sequence <= sequence)
+        ++count;
+    if (count == 0)
+        return;
+    dropFront(count);
+    rewrite();
 }
 
-bool TrackerQueue::dropBeyondLimits(const QDateTime &now)
+void TrackerQueue::dropFront(qsizetype count)
 {
-    const auto before = m_hits.size();
-    const QDateTime oldestKept = now.addSecs(-m_maxAgeSeconds);
-    m_hits.removeIf([&](const TrackerHit &h) { return h.time < oldestKept; });
-    if (m_hits.size() > m_maxEntries)
-        m_hits.remove(0, m_hits.size() - m_maxEntries);
-    qint64 bytes = 0;
-    qsizetype keep = m_hits.size();
-    while (keep > 0 && bytes + lineFor(m_hits.at(keep - 1)).size() <= m_maxBytes)
-        bytes += lineFor(m_hits.at(--keep)).size();
-    m_hits.remove(0, keep);
-    return m_hits.size() != before;
+    for (qsizetype i = 0; i < count; ++i)
+        m_keptBytes -= m_lines.at(i).size();
+    m_hits.remove(0, count);
+    m_lines.remove(0, count);
 }
 
-void TrackerQueue::appendLine(const TrackerHit &hit)
+qsizetype TrackerQueue::dropBeyondLimits(const QDateTime &now)
+{
+    const QDateTime oldestKept = now.addSecs(-m_maxAgeSeconds);
+    qsizetype front = 0;
+    while (front < m_hits.size() && m_hits.at(front).time < oldestKept)
+        ++front;
+    bool scattered = false;
+    for (qsizetype i = m_hits.size() - 1; i >= front; --i) {
+        if (m_hits.at(i).time < oldestKept) {
+            m_keptBytes -= m_lines.at(i).size();
+            m_hits.remove(i);
+            m_lines.remove(i);
+            scattered = true;
+        }
+    }
+    front = qMax(front, m_hits.size() - m_maxEntries);
+    qint64 bytes = m_keptBytes;
+    for (qsizetype i = 0; i < front; ++i)
+        bytes -= m_lines.at(i).size();
+    while (front < m_hits.size() && bytes > m_maxBytes)
+        bytes -= m_lines.at(front++).size();
+    dropFront(front);
+    return scattered ? -1 : front;
+}
+
+void TrackerQueue::appendLine(const QByteArray &line)
 {
     PrivateFiles::makeDirectory(QFileInfo(m_filePath).absolutePath());
     QFile file(m_filePath);
@@ -104,19 +139,24 @@ void TrackerQueue::appendLine(const TrackerHit &hit)
         return;
     }
     file.setPermissions(kOwnerOnly);
-    file.write(lineFor(hit));
+    if (file.write(line) == line.size())
+        m_fileBytes += line.size();
+    else
+        m_fileBytes = m_maxBytes; // unknown: written whole next time
 }
 
 void TrackerQueue::rewrite()
 {
+    m_staleLines = 0;
+    m_fileBytes = m_keptBytes;
     PrivateFiles::makeDirectory(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
         qCDebug(lcAnalytics) << "usage tracker: cannot write" << m_filePath;
         return;
     }
-    for (const TrackerHit &hit : m_hits)
-        file.write(lineFor(hit));
+    for (const QByteArray &line : std::as_const(m_lines))
+        file.write(line);
     if (file.commit())
         QFile::setPermissions(m_filePath, kOwnerOnly);
 }

@@ -28,8 +28,11 @@ public:
     QString filePath() const { return m_filePath; }
 
 private:
-    bool dropBeyondLimits(const QDateTime &now);
-    void appendLine(const TrackerHit &hit);
+    // Drops expired hits and the oldest beyond the limits. Returns how many went, all from the
+    // front, or -1 when an expired hit stood behind a newer one (a clock set back).
+    qsizetype dropBeyondLimits(const QDateTime &now);
+    void dropFront(qsizetype count);
+    void appendLine(const QByteArray &line);
     void rewrite();
 
     QString m_filePath;
@@ -37,5 +40,12 @@ private:
     qint64 m_maxAgeSeconds;
     qint64 m_maxBytes;
     QList<TrackerHit> m_hits;
+    QList<QByteArray> m_lines; // each hit's line in the file, made once
+    qint64 m_keptBytes = 0;    // of m_lines
+    // The file may still begin with lines of hits dropped since it was last written whole: the
+    // next load drops them again. Rewriting the file for every hit once the queue is full would
+    // cost a synchronous write of the whole file per hit.
+    qint64 m_fileBytes = 0;
+    qsizetype m_staleLines = 0;
     qint64 m_nextSequence = 1;
 };
