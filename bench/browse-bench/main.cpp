@@ -117,13 +117,15 @@ public:
     {
         if (!explain || m_depth > 0)
             return QApplication::notify(receiver, event);
+        // Named before the delivery, which may delete the receiver.
+        const QByteArray what = QByteArray(receiver->metaObject()->className()) + " event "
+                                + QByteArray::number(int(event->type()));
         bool result = false;
-        timed([&] { return QByteArray(receiver->metaObject()->className()) + " event " + QByteArray::number(int(event->type())); },
-              [&] { result = QApplication::notify(receiver, event); });
+        timed(what, [&] { result = QApplication::notify(receiver, event); });
         return result;
     }
     // The bench's own calls into the screens (a scroll step) are work on the main thread too.
-    void timed(const std::function<QByteArray()> &what, const std::function<void()> &work)
+    void timed(const QByteArray &what, const std::function<void()> &work)
     {
         if (!explain || m_depth > 0) {
             work();
@@ -137,22 +139,27 @@ public:
         --m_depth;
         const qint64 ns = timer.nsecsElapsed();
         if (ns > 4'000'000)
-            m_slow.push_back({ns, threadCpuNs() - cpuBefore, since.elapsed(), what()});
+            m_slow.push_back({ns, threadCpuNs() - cpuBefore, since.elapsed(), what});
     }
     // Wall and CPU time apart: on a busy machine a long wall time may be time spent waiting
     // for a core.
     void printSlowest() const
     {
         std::vector<Slow> slow = m_slow;
-        std::sort(slow.begin(), slow.end(), [](const Slow &a, const Slow &b) { return a.cpuNs > b.cpuNs; });
         std::map<QByteArray, int> counts;
         for (const Slow &entry : slow)
             ++counts[entry.what];
-        std::printf("event deliveries over 4 ms of wall time: %zu; the most CPU time:\n", slow.size());
-        for (size_t i = 0; i < std::min<size_t>(15, slow.size()); ++i)
-            std::printf("  %.1f ms CPU, %.1f ms wall, at %.1f s: %s (%d over 4 ms)\n", double(slow[i].cpuNs) / 1e6,
-                        double(slow[i].wallNs) / 1e6, double(slow[i].atMs) / 1e3, slow[i].what.constData(),
-                        counts[slow[i].what]);
+        std::printf("event deliveries over 4 ms of wall time: %zu\n", slow.size());
+        for (const bool byCpu : {true, false}) {
+            std::sort(slow.begin(), slow.end(), [byCpu](const Slow &a, const Slow &b) {
+                return byCpu ? a.cpuNs > b.cpuNs : a.wallNs > b.wallNs;
+            });
+            std::printf("the most %s time:\n", byCpu ? "CPU" : "wall");
+            for (size_t i = 0; i < std::min<size_t>(10, slow.size()); ++i)
+                std::printf("  %.1f ms CPU, %.1f ms wall, ended at %.3f s: %s (%d over 4 ms)\n",
+                            double(slow[i].cpuNs) / 1e6, double(slow[i].wallNs) / 1e6, double(slow[i].atMs) / 1e3,
+                            slow[i].what.constData(), counts[slow[i].what]);
+        }
     }
 
 private:
@@ -173,7 +180,7 @@ private:
 // A scroll step or a "coming to rest" the bench performs on a screen, timed like an event.
 void step(const char *what, const std::function<void()> &work)
 {
-    static_cast<ExplainingApplication *>(QCoreApplication::instance())->timed([what] { return QByteArray(what); }, work);
+    static_cast<ExplainingApplication *>(QCoreApplication::instance())->timed(what, work);
 }
 
 // The phone's category screen in its side-menu container, as the application builds it.
@@ -274,8 +281,13 @@ public:
         m_tick.setInterval(1);
         connect(&m_tick, &QTimer::timeout, this, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            if (m_measuring)
+            if (m_measuring) {
                 m_gapsNs.push_back(now - m_last);
+                if (now - m_last > m_longestNs) {
+                    m_longestNs = now - m_last;
+                    m_longestEndNs = now - m_startNs;
+                }
+            }
             m_last = now;
         });
         m_tick.start();
@@ -284,11 +296,15 @@ public:
     {
         m_measuring = on;
         m_last = m_clock.nsecsElapsed();
+        if (on)
+            m_startNs = m_last;
     }
     double longestMs() const
     {
         return m_gapsNs.empty() ? 0 : double(*std::max_element(m_gapsNs.begin(), m_gapsNs.end())) / 1e6;
     }
+    // When the longest stall ended, from the start of the measurement.
+    double longestEndedAtS() const { return double(m_longestEndNs) / 1e9; }
     double percentileMs(double p) const
     {
         if (m_gapsNs.empty())
@@ -305,6 +321,7 @@ private:
     qint64 m_last = 0;
     bool m_measuring = false;
     std::vector<qint64> m_gapsNs;
+    qint64 m_startNs = 0, m_longestNs = 0, m_longestEndNs = 0;
 };
 
 struct Figures {
@@ -421,6 +438,7 @@ int runSingle(ExplainingApplication &app, bool phone, int rows, int perRow, bool
         return 1;
     }
     printFigures(figures);
+    std::printf("the longest stall ended %.3f s into the paging\n", stalls.longestEndedAtS());
     if (explain)
         app.printSlowest();
     return 0;
