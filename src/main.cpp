@@ -12,6 +12,7 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/AlertViewPresenter.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/StartupWarmUp.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -60,6 +61,7 @@ int main(int argc, char *argv[])
     // Settings, state and caches under the user's home are the user's alone.
     ::umask(077);
     QApplication app(argc, argv);
+    StartupWarmUp::begin();
     // A picture from the service must not claim more memory than a large real one.
     QImageReader::setAllocationLimit(ImageLoader::kAllocationLimitMB);
     ProcessLocale::useCNumbers();

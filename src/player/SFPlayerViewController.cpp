@@ -139,6 +139,8 @@ void SFPlayerViewController::createPlayer()
                        [this](N n) { readyForDisplay(n); }, m_player);
     center.addObserver(this, MoviePlayerNotification::SystemVolumeDidChange,
                        [this](N n) { volumeChanged(n); });
+    if (m_playsOnLoad)
+        m_player->play();
 }
 
 void SFPlayerViewController::removeObservers()

@@ -59,6 +59,9 @@ public:
     void setVideoDelegate(SFPlayerVideoDelegate *delegate) { m_videoDelegate = delegate; }
     RecipeTeaserPtr aReciepeTeaser() const { return m_aReciepeTeaser; }
     void setAReciepeTeaser(const RecipeTeaserPtr &teaser) { m_aReciepeTeaser = teaser; }
+    // The video starts loading as soon as its player exists, while the rest of the screen is
+    // still being built.
+    void setPlaysOnLoad(bool plays) { m_playsOnLoad = plays; }
     bool isNextVideoPlaying() const { return m_isNextVideoPlaying; }
     void setIsNextVideoPlaying(bool value) { m_isNextVideoPlaying = value; }
     MPSubMoviePlayerController *player() const { return m_player; }
@@ -146,6 +149,7 @@ private:
     QPointer<View> m_overlayView;
     QPointer<View> m_movieView;
     QUrl m_movieURL;
+    bool m_playsOnLoad = false;
     int m_scaleMode = 0;
     QString m_videoTitleName;
     double m_offsetBySeek = 0;

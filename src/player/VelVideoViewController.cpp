@@ -98,6 +98,7 @@ void VelVideoViewController::playVideo()
     m_moviePlayerController->setVideoDelegate(this);
     m_moviePlayerController->setShowSubtitle(false);
     m_moviePlayerController->setAReciepeTeaser(m_aReciepeTeaser);
+    m_moviePlayerController->setPlaysOnLoad(!isCastConnected());
 
     NotificationCenter::defaultCenter().addObserver(this, VelNotification::UserExplicitlyClosedMovie,
                                                     [this](const Notification &) { closeTheVideoView(); });

@@ -4,6 +4,7 @@
 #include "TlsProxy.h"
 
 #include "platform/media/MoviePlayer.h"
+#include "platform/media/MpvAudioOutput.h"
 #include "platform/media/MoviePlayerNotifications.h"
 #include "platform/media/SystemVolume.h"
 
@@ -116,6 +117,7 @@ private slots:
     void sourceType();
     void delayedSegmentStallsThenRecovers();
     void firstFrameIsReadyAndDrawn();
+    void audioOutputIsFoundInTheBackground();
     void scalingModes_data();
     void scalingModes();
     void volumeRoundTripsThroughThePlayer();
@@ -465,6 +467,19 @@ void TestMoviePlayer::firstFrameIsReadyAndDrawn()
     QTRY_COMPARE_WITH_TIMEOUT(recorder.named(MoviePlayerNotification::ReadyForDisplayDidChange).size(),
                               2, kTimeout);
     QCOMPARE(drawn.size(), 1);
+}
+
+// Found once, then every later core asks for it by name and still plays.
+void TestMoviePlayer::audioOutputIsFoundInTheBackground()
+{
+    auto player = playerFor("/clip.mp4"); // the library is loaded from here on
+    MpvAudioOutput::findInBackground();
+    QTRY_VERIFY_WITH_TIMEOUT(!MpvAudioOutput::found().isEmpty(), kTimeout);
+    auto next = playerFor("/clip.mp4");
+    QSignalSpy drawn(next->view(), &VideoSurface::firstFrameDrawn);
+    next->view()->resize(160, 120);
+    next->play();
+    QVERIFY(drawn.wait(kTimeout));
 }
 
 void TestMoviePlayer::scalingModes_data()

@@ -11,7 +11,10 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <QPaintEvent>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 QStringList g_log;
@@ -60,6 +63,7 @@ private slots:
     void actionSheetReportsIndex_data();
     void actionSheetReportsIndex();
     void progressOverlayIsOnePerView();
+    void fadingOverlayRepaintsOnlyItsBox();
     void overlayDismissWithNothingShownPostsNothing();
     void overlayIsClippedToTabletSize();
     void crossDissolveOverlayKeepsItsAlpha();
@@ -280,6 +284,36 @@ void TestPresentation::progressOverlayIsOnePerView()
     QVERIFY(ProgressOverlay::hideOverlayForView(v, false));
     QVERIFY(!ProgressOverlay::hideOverlayForView(v, false)); // one hide takes it away
     QCOMPARE(ProgressOverlay::overlayForView(v), nullptr);
+}
+
+// The screen below an overlay is usually busy loading: a fade must not repaint all of it on
+// every frame.
+void TestPresentation::fadingOverlayRepaintsOnlyItsBox()
+{
+    struct PaintCounter : QObject {
+        QList<int> areas;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                const QRect r = static_cast<QPaintEvent *>(event)->region().boundingRect();
+                areas << r.width() * r.height();
+            }
+            return false;
+        }
+    } counter;
+    View *v = root->view();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    v->installEventFilter(&counter);
+    ProgressOverlay::showOverlayAddedTo(v, true);
+    QTest::qWait(300);
+    QVERIFY(ProgressOverlay::hideOverlayForView(v, true));
+    QTRY_COMPARE(ProgressOverlay::overlayForView(v), nullptr);
+    QTest::qWait(300);
+    const int whole = int(v->bounds().width() * v->bounds().height());
+    const auto fullRepaints = std::count_if(counter.areas.begin(), counter.areas.end(), [&](int a) { return a > whole / 4; });
+    QVERIFY2(counter.areas.size() > 4, "the fades were not painted");
+    // Once when the overlay comes and once when it goes.
+    QVERIFY2(fullRepaints <= 2, qPrintable(QStringLiteral("%1 of %2 paints covered the screen").arg(fullRepaints).arg(counter.areas.size())));
 }
 
 void TestPresentation::overlayDismissWithNothingShownPostsNothing()

@@ -5,7 +5,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
+#include <QFile>
 #include <QFontInfo>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QGraphicsOpacityEffect>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,6 +30,7 @@ private slots:
     void fontNamesResolve();
     void namedPicturesExist_data();
     void namedPicturesExist();
+    void vectorArtworkMatchesADirectRendering();
     void buttonFallsBackToNormalState();
 };
 
@@ -241,6 +245,46 @@ void TestViews::namedPicturesExist()
     const Image img = ImageNamed::image(name);
     QVERIFY(!img.isNull());
     QVERIFY(img.size().width() > 0 && img.size().height() > 0);
+}
+
+// Drawn icons are kept as pixels per size: each size, scale and position, in any order, must
+// look exactly like the artwork rendered there directly.
+void TestViews::vectorArtworkMatchesADirectRendering()
+{
+    QFile file(qEnvironmentVariable("BRANTELL_SOURCE_DIR") + QStringLiteral("/resources/images/FavHeart.svg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray svg = file.readAll();
+    const Image icon = Image::fromData(svg);
+    QSvgRenderer direct(svg);
+    struct Case {
+        QRectF target;
+        qreal scale;
+    };
+    const Case cases[] = {{{4, 4, 22, 22}, 1}, {{4, 4, 44, 44}, 1}, {{4, 4, 22, 22}, 2},
+                          {{4.5, 4.25, 22, 22}, 1}, {{4, 4, 22, 22}, 1}, {{0, 0, 30, 12}, 1}};
+    for (const Case &c : cases) {
+        auto canvas = [&] {
+            QImage image(QSize(60, 60) * c.scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.scale);
+            image.fill(Qt::transparent);
+            return image;
+        };
+        QImage viaImage = canvas(), expected = canvas();
+        {
+            QPainter p(&viaImage);
+            icon.draw(p, c.target);
+        }
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setRenderHint(QPainter::Antialiasing);
+            direct.render(&p, c.target);
+        }
+        QVERIFY2(viaImage == expected, qPrintable(QStringLiteral("target %1,%2 %3x%4 at scale %5")
+                                                      .arg(c.target.x()).arg(c.target.y())
+                                                      .arg(c.target.width()).arg(c.target.height())
+                                                      .arg(c.scale)));
+    }
 }
 
 void TestViews::buttonFallsBackToNormalState()

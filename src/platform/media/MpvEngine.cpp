@@ -1,6 +1,7 @@
 #include "platform/media/MpvEngine.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/media/MpvAudioOutput.h"
 #include "platform/media/MpvLibrary.h"
 #include "platform/foundation/ProcessLocale.h"
 
@@ -79,6 +80,8 @@ MpvEngine::MpvEngine(const Options &options, QObject *parent)
     Options all = kEmbedding;
     if (const QByteArray caFile = systemCaFile(); !caFile.isEmpty())
         all.append({"tls-ca-file", caFile});
+    if (const QByteArray output = MpvAudioOutput::found(); !output.isEmpty())
+        all.append({"ao", output});
     for (const auto &[name, value] : all + options) {
         if (MpvLibrary::loaded().setOptionString(m_mpv, name.constData(), value.constData()) < 0)
             qCWarning(lcMedia) << "mpv: option not accepted:" << name;
@@ -100,7 +103,11 @@ MpvEngine *MpvEngine::make(const Options &options, QObject *parent)
     MpvEngine *engine = g_spare;
     g_spare = nullptr;
     engine->setParent(parent);
-    for (const auto &[name, value] : options) {
+    // The spare may have been made before the audio output was known.
+    Options all = options;
+    if (const QByteArray output = MpvAudioOutput::found(); !output.isEmpty())
+        all.prepend({"ao", output});
+    for (const auto &[name, value] : all) {
         if (MpvLibrary::loaded().setOptionString(engine->m_mpv, name.constData(), value.constData()) < 0)
             qCWarning(lcMedia) << "mpv: option not accepted:" << name;
     }
@@ -120,6 +127,7 @@ void MpvEngine::keepSpare()
         QTimer::singleShot(kLibraryPollMs, qApp, &MpvEngine::keepSpare);
         return;
     }
+    MpvAudioOutput::findInBackground();
     if (MpvLibrary::instance())
         g_spare = new MpvEngine({}, qApp);
 }

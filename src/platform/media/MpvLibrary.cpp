@@ -77,6 +77,7 @@ bool MpvLibrary::resolve(void *library)
     all &= bind(library, "mpv_request_log_messages", requestLogMessages);
     all &= bind(library, "mpv_set_wakeup_callback", setWakeupCallback);
     all &= bind(library, "mpv_wait_event", waitEvent);
+    all &= bind(library, "mpv_command", command);
     all &= bind(library, "mpv_command_node_async", commandNodeAsync);
     all &= bind(library, "mpv_set_property_async", setPropertyAsync);
     all &= bind(library, "mpv_get_property_async", getPropertyAsync);

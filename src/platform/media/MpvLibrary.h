@@ -28,6 +28,7 @@ public:
     decltype(&::mpv_request_log_messages) requestLogMessages = nullptr;
     decltype(&::mpv_set_wakeup_callback) setWakeupCallback = nullptr;
     decltype(&::mpv_wait_event) waitEvent = nullptr;
+    decltype(&::mpv_command) command = nullptr;
     decltype(&::mpv_command_node_async) commandNodeAsync = nullptr;
     decltype(&::mpv_set_property_async) setPropertyAsync = nullptr;
     decltype(&::mpv_get_property_async) getPropertyAsync = nullptr;

@@ -4,13 +4,11 @@
 
 #include <QNetworkInformation>
 #include <QTcpSocket>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
 constexpr int kProbeTimeoutMs = 3000;
-// How long an answer may wait for a probe when nothing fresh is known.
-constexpr int kWaitingProbeTimeoutMs = 1500;
+constexpr int kShortestRecheckMs = 100;
 } // namespace
 
 Reachability &Reachability::sharedReachability()
@@ -19,12 +17,27 @@ Reachability &Reachability::sharedReachability()
     return *r;
 }
 
-Reachability::Reachability() = default;
+Reachability::Reachability()
+{
+    m_recheck.setSingleShot(true);
+    setStaleAfterMs(m_staleAfterMs);
+    connect(&m_recheck, &QTimer::timeout, this, &Reachability::recheck);
+}
 
 void Reachability::setHost(const QString &hostAndPort)
 {
     m_host = hostAndPort;
     m_lastProbe = QDateTime();
+    m_recheck.stop();
+    // A probe of the previous host no longer tells anything.
+    m_probing = false;
+    ++m_probeGeneration;
+}
+
+void Reachability::setStaleAfterMs(int ms)
+{
+    m_staleAfterMs = ms;
+    m_recheck.setInterval(qMax(kShortestRecheckMs, ms / 2));
 }
 
 bool Reachability::isReachable()
@@ -32,10 +45,18 @@ bool Reachability::isReachable()
     bool reachable = false;
     if (m_usesSystemState && systemAnswer(&reachable))
         return reachable;
-    if (!m_lastProbe.isValid()
-        || m_lastProbe.msecsTo(QDateTime::currentDateTimeUtc()) > m_staleAfterMs)
-        probeNow();
-    return m_reachable;
+    if (!isFresh())
+        probe();
+    return isFresh() ? m_reachable : true;
+}
+
+// A "no" being probed again holds until that probe answers.
+bool Reachability::isFresh() const
+{
+    if (!m_lastProbe.isValid())
+        return false;
+    return m_lastProbe.msecsTo(QDateTime::currentDateTimeUtc()) <= m_staleAfterMs
+           || (m_probing && !m_reachable);
 }
 
 bool Reachability::systemAnswer(bool *reachable) const
@@ -67,6 +88,18 @@ void Reachability::record(bool reachable)
 {
     m_reachable = reachable;
     m_lastProbe = QDateTime::currentDateTimeUtc();
+    if (reachable)
+        m_recheck.stop();
+    else
+        m_recheck.start();
+}
+
+// Keeps a "no" fresh so that a network coming back is seen without waiting for a request.
+void Reachability::recheck()
+{
+    bool reachable = false;
+    if (!m_usesSystemState || !systemAnswer(&reachable))
+        probe();
 }
 
 void Reachability::noteNetworkSuccess()
@@ -79,20 +112,6 @@ void Reachability::noteNetworkFailure()
     probe();
 }
 
-void Reachability::probeNow()
-{
-    QString host;
-    quint16 port = 0;
-    if (!probeTarget(&host, &port)) {
-        record(true); // nothing to probe: stay optimistic
-        return;
-    }
-    QTcpSocket socket;
-    socket.connectToHost(host, port);
-    record(socket.waitForConnected(kWaitingProbeTimeoutMs));
-    socket.abort();
-}
-
 void Reachability::probe()
 {
     QString host;
@@ -103,15 +122,15 @@ void Reachability::probe()
     auto *socket = new QTcpSocket(this);
     auto *timeout = new QTimer(socket);
     timeout->setSingleShot(true);
-    auto finish = [this, socket, timeout](bool ok) {
-        if (!m_probing)
-            return;
-        m_probing = false;
-        record(ok);
+    auto finish = [this, socket, timeout, generation = m_probeGeneration](bool ok) {
         socket->disconnect(this);
         timeout->disconnect(this);
         socket->abort();
         socket->deleteLater();
+        if (generation != m_probeGeneration)
+            return;
+        m_probing = false;
+        record(ok);
         emit probeFinished(ok);
     };
     connect(socket, &QTcpSocket::connected, this, [finish] { finish(true); });

@@ -26,9 +26,10 @@ QStringList Fonts::fontDirectories()
     if (!assets.isEmpty())
         dirs << QString::fromLocal8Bit(assets) + QStringLiteral("/fonts");
     const QString resources = Bundle::mainBundle().resourcePath();
+    // Lato comes from the system's font package: the font configuration lists it already, and
+    // registering it again costs start-up time.
     dirs << resources + QStringLiteral("/fonts")
-         << resources + QStringLiteral("/../.assets/fonts")
-         << QStringLiteral("/usr/share/fonts/truetype/lato");
+         << resources + QStringLiteral("/../.assets/fonts");
     return dirs;
 }
 

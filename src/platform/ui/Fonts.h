@@ -8,8 +8,8 @@
 // "Lato-Regular", "TitilliumWeb-Light" or "Helvetica-Bold", sized in points.
 class Fonts {
 public:
-    // Registers the shipped font files (Lato, Titillium Web) with the font database. Safe to
-    // call again; font() calls it on first use.
+    // Registers the shipped font files (Titillium Web; Lato is the system's) with the font
+    // database. Safe to call again; font() calls it on first use.
     static void loadApplicationFonts();
     static QStringList loadedFamilies();
 

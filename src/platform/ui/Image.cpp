@@ -7,6 +7,8 @@
 #include <QSvgRenderer>
 #include <QtMath>
 
+#include <algorithm>
+
 Image::Image(const QImage &image)
 {
     if (!image.isNull())
@@ -29,8 +31,10 @@ Image Image::fromData(const QByteArray &data)
     if (head.startsWith("<?xml") || head.startsWith("<svg")) {
         auto renderer = std::make_shared<QSvgRenderer>(data);
         Image img;
-        if (renderer->isValid())
+        if (renderer->isValid()) {
             img.m_svg = renderer;
+            img.m_vectorCache = std::make_shared<VectorCache>();
+        }
         return img;
     }
     QBuffer buffer;
@@ -61,10 +65,42 @@ void Image::draw(QPainter &painter, const QRectF &target) const
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_svg)
-        m_svg->render(&painter, target);
+        drawVector(painter, target);
     else
         painter.drawImage(target, *m_raster);
     painter.restore();
+}
+
+// Rendering vector artwork costs far more than copying pixels, and the same icon is drawn on
+// every repaint of every tile: the pixels are kept for the last few device sizes.
+void Image::drawVector(QPainter &painter, const QRectF &target) const
+{
+    const QTransform &device = painter.deviceTransform();
+    const QRectF onDevice = device.mapRect(target);
+    const QRect pixelRect = onDevice.toRect();
+    const QSize pixels = pixelRect.size();
+    // Copied pixels look the same as rendered ones only where they land on whole pixels.
+    const bool exactPixels = QRectF(pixelRect) == onDevice;
+    if (device.type() > QTransform::TxScale || !exactPixels || pixels.isEmpty()) {
+        m_svg->render(&painter, target);
+        return;
+    }
+    auto &cache = m_vectorCache->renderings;
+    auto hit = std::find_if(cache.begin(), cache.end(), [&](const QImage &i) { return i.size() == pixels; });
+    if (hit == cache.end()) {
+        QImage rendered(pixels, QImage::Format_ARGB32_Premultiplied);
+        rendered.fill(Qt::transparent);
+        QPainter p(&rendered);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        m_svg->render(&p, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        p.end();
+        if (cache.size() >= VectorCache::kSizes)
+            cache.erase(cache.begin());
+        cache.push_back(std::move(rendered));
+        hit = cache.end() - 1;
+    }
+    painter.drawImage(target, *hit);
 }
 
 QImage Image::toImage(const QSize &pixelSize) const

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QSvgRenderer;
@@ -38,8 +39,15 @@ public:
 
 private:
     void drawStretchable(QPainter &painter, const QRectF &target) const;
+    void drawVector(QPainter &painter, const QRectF &target) const;
+
+    struct VectorCache {
+        static constexpr std::size_t kSizes = 4;
+        std::vector<QImage> renderings;
+    };
 
     std::shared_ptr<const QImage> m_raster;
     std::shared_ptr<QSvgRenderer> m_svg;
+    std::shared_ptr<VectorCache> m_vectorCache; // shared with the copies, like the artwork
     QMarginsF m_caps;
 };

@@ -53,9 +53,11 @@ ProgressOverlay *ProgressOverlay::showOverlayAddedTo(View *view, bool animated)
         return existing;
     }
     auto *overlay = new ProgressOverlay(view);
+    // Only the box fades: fading the whole overlay would repaint everything it covers on every
+    // frame, and the screen below is usually busy building itself.
     if (animated) {
-        Animation::performWithoutAnimation([&] { overlay->setAlpha(0); });
-        Animation::animate(0.2, [&] { overlay->setAlpha(1); });
+        Animation::performWithoutAnimation([&] { overlay->m_box->setAlpha(0); });
+        Animation::animate(0.2, [&] { overlay->m_box->setAlpha(1); });
     }
     return overlay;
 }
@@ -72,8 +74,9 @@ bool ProgressOverlay::hideOverlayForView(View *view, bool animated)
         overlay->deleteLater();
         return true;
     }
+    overlay->setUserInteractionEnabled(false); // touches reach the screen while the box fades
     QPointer<ProgressOverlay> guard(overlay);
-    Animation::animate(0.2, [&] { overlay->setAlpha(0); }, [guard](bool) {
+    Animation::animate(0.2, [&] { overlay->m_box->setAlpha(0); }, [guard](bool) {
         if (guard) {
             guard->removeFromSuperview();
             guard->deleteLater();
