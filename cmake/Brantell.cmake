@@ -32,6 +32,28 @@ function(brantell_add_test name)
   if(A_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
   endif()
+  brantell_scale_timeouts_at_end()
+endfunction()
+
+# Sanitized programs run several times slower: BRANTELL_TEST_TIMEOUT_FACTOR multiplies the
+# timeout of every test of the calling folder, once the folder has declared them all.
+function(brantell_scale_timeouts_at_end)
+  get_property(scheduled DIRECTORY PROPERTY BRANTELL_TIMEOUTS_SCALED)
+  if(BRANTELL_TEST_TIMEOUT_FACTOR GREATER 1 AND NOT scheduled)
+    set_property(DIRECTORY PROPERTY BRANTELL_TIMEOUTS_SCALED TRUE)
+    cmake_language(DEFER CALL brantell_scale_timeouts)
+  endif()
+endfunction()
+
+function(brantell_scale_timeouts)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} TIMEOUT timeout)
+    if(timeout)
+      math(EXPR timeout "${timeout} * ${BRANTELL_TEST_TIMEOUT_FACTOR}")
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
+    endif()
+  endforeach()
 endfunction()
 
 # brantell_add_locale_run(TEST LOCALE)

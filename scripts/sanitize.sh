@@ -2,6 +2,7 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-sanitize/ (or
 # $BUILD_DIR) and runs the tests there. Arguments go to ctest, e.g. -R 'faultmatrix|urlconnection'.
 # Leak checking is off: Qt, Mesa and libmpv keep process-lifetime allocations on purpose.
+# Test timeouts are four times those of the normal build (BRANTELL_TEST_TIMEOUT_FACTOR).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$here/build-sanitize}"

@@ -184,7 +184,8 @@ void VelViewController::escapePressed()
 
 bool VelViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == view() && event->type() == QEvent::KeyPress
+    // The type first: the view sends events while it is being destroyed, when it is no View.
+    if (event->type() == QEvent::KeyPress && watched == view()
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         escapePressed();
         return true;

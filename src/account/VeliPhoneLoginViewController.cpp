@@ -173,7 +173,8 @@ void VeliPhoneLoginViewController::favoritesAfterLoginArrived(const RecipeTeaser
 
 bool VeliPhoneLoginViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (isViewLoaded() && watched == view() && event->type() == QEvent::KeyPress
+    // The type first: the view sends events while it is being destroyed, when it is no View.
+    if (event->type() == QEvent::KeyPress && isViewLoaded() && watched == view()
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         if (!m_flow.cancelWaitingFacebookLogin() && !ProgressOverlay::overlayForView(view()))
             back(nullptr);

@@ -23,6 +23,11 @@ OpenGLVideoWidget::OpenGLVideoWidget(mpv_handle *mpv, QWidget *parent)
 
 OpenGLVideoWidget::~OpenGLVideoWidget()
 {
+    // The base class destroys the GL context after this body; its aboutToBeDestroyed must not
+    // call release() on this half-destroyed widget.
+    if (QOpenGLContext *glContext = context())
+        disconnect(glContext, &QOpenGLContext::aboutToBeDestroyed, this,
+                   &OpenGLVideoWidget::release);
     release();
 }
 
