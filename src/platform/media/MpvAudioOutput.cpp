@@ -55,7 +55,11 @@ void MpvAudioOutput::findInBackground()
 {
     if (!MpvLibrary::hasLoaded() || g_started.exchange(true))
         return;
-    QThreadPool::globalInstance()->start([] {
+    // A thread of its own: the search waits on libmpv for a while, and the global pool's few
+    // threads decode the pictures being scrolled meanwhile. The application waits for it on exit.
+    auto *pool = new QThreadPool(QCoreApplication::instance());
+    pool->setMaxThreadCount(1);
+    pool->start([] {
         const MpvLibrary *mpv = MpvLibrary::instance();
         const QByteArray output = mpv ? search(*mpv) : QByteArray();
         qCDebug(lcMedia) << "audio output:" << (output.isEmpty() ? QByteArray("not found") : output);
