@@ -1,14 +1,17 @@
 // Pages a browse screen through thousands of teasers against the demo service, scrolling each
 // row across every page so that tile pictures download, decode and arrive while it scrolls.
 // Measures the resident memory (after the first pages, peak and at the end) and the main
-// thread's stalls while paging (the gaps between the ticks of a 1 ms timer).
+// thread's stalls while paging (the gaps between the ticks of a 1 ms timer, and the most CPU
+// the thread used between two ticks).
 //
 //   browse-bench [--form tablet|phone|both] [--runs N]
 //       2,000 and 10,000 teasers side by side, each in a process of its own, taking turns;
-//       medians and the ratio of the 10,000 figure to the 2,000 one.
+//       medians and the ratio of the 10,000 figure to the 2,000 one. Beside them, the longest
+//       gap of a bare 1 ms timer in this process over the same period: the machine's own share.
 //   browse-bench --single [--form tablet|phone] [--subcategories N] [--teasers-per-subcategory M]
 //       one measurement (the tablet's default 10 x 210; the phone has one subcategory, default
-//       2000); --explain adds the longest event deliveries on the main thread.
+//       2000); --explain adds the longest event deliveries on the main thread, those within the
+//       longest stall and the paints by widget class.
 
 #include "account/VelTopBarController.h"
 #include "app/ConfigurationFile.h"
@@ -41,6 +44,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
@@ -105,8 +109,16 @@ void spinFor(int ms)
     loop.exec();
 }
 
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 // With --explain: the longest event deliveries on the main thread (outermost ones only), by
-// receiver class and event type, to tell where a stall came from.
+// receiver class and event type, those within the longest stall, and the widgets' paints by
+// class, to tell where a stall came from.
 class ExplainingApplication : public QApplication {
 public:
     using QApplication::QApplication;
@@ -115,13 +127,25 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
-        if (!explain || m_depth > 0)
+        // Other threads' deliveries (the HTTP thread's, the pool's) stall no screen.
+        if (!explain || QThread::currentThread() != thread())
             return QApplication::notify(receiver, event);
         // Named before the delivery, which may delete the receiver.
         const QByteArray what = QByteArray(receiver->metaObject()->className()) + " event "
                                 + QByteArray::number(int(event->type()));
         bool result = false;
-        timed(what, [&] { result = QApplication::notify(receiver, event); });
+        if (event->type() == QEvent::Paint) {
+            // Paints of the widgets in a window's repaint do not nest, so each is its own cost.
+            QElapsedTimer timer;
+            timer.start();
+            result = QApplication::notify(receiver, event);
+            Paints &paints = m_paints[receiver->metaObject()->className()];
+            ++paints.count;
+            paints.totalNs += timer.nsecsElapsed();
+            paints.longestNs = qMax(paints.longestNs, timer.nsecsElapsed());
+        } else {
+            timed(what, [&] { result = QApplication::notify(receiver, event); });
+        }
         return result;
     }
     // The bench's own calls into the screens (a scroll step) are work on the main thread too.
@@ -131,50 +155,67 @@ public:
             work();
             return;
         }
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 beginNs = since.nsecsElapsed();
         const qint64 cpuBefore = threadCpuNs();
         ++m_depth;
         work();
         --m_depth;
-        const qint64 ns = timer.nsecsElapsed();
-        if (ns > 4'000'000)
-            m_slow.push_back({ns, threadCpuNs() - cpuBefore, since.elapsed(), what});
+        const qint64 wallNs = since.nsecsElapsed() - beginNs;
+        if (wallNs > 200'000)
+            m_deliveries.push_back({beginNs, wallNs, threadCpuNs() - cpuBefore, what});
     }
     // Wall and CPU time apart: on a busy machine a long wall time may be time spent waiting
     // for a core.
-    void printSlowest() const
+    void printSlowest(double stallEndS, double stallMs) const
     {
-        std::vector<Slow> slow = m_slow;
+        std::vector<Delivery> slow;
         std::map<QByteArray, int> counts;
-        for (const Slow &entry : slow)
-            ++counts[entry.what];
+        for (const Delivery &entry : m_deliveries) {
+            if (entry.wallNs > 4'000'000) {
+                slow.push_back(entry);
+                ++counts[entry.what];
+            }
+        }
         std::printf("event deliveries over 4 ms of wall time: %zu\n", slow.size());
         for (const bool byCpu : {true, false}) {
-            std::sort(slow.begin(), slow.end(), [byCpu](const Slow &a, const Slow &b) {
+            std::sort(slow.begin(), slow.end(), [byCpu](const Delivery &a, const Delivery &b) {
                 return byCpu ? a.cpuNs > b.cpuNs : a.wallNs > b.wallNs;
             });
             std::printf("the most %s time:\n", byCpu ? "CPU" : "wall");
             for (size_t i = 0; i < std::min<size_t>(10, slow.size()); ++i)
-                std::printf("  %.1f ms CPU, %.1f ms wall, ended at %.3f s: %s (%d over 4 ms)\n",
-                            double(slow[i].cpuNs) / 1e6, double(slow[i].wallNs) / 1e6, double(slow[i].atMs) / 1e3,
-                            slow[i].what.constData(), counts[slow[i].what]);
+                print(slow[i], counts[slow[i].what]);
         }
+        const qint64 endNs = qint64(stallEndS * 1e9), beginNs = endNs - qint64(stallMs * 1e6);
+        std::printf("deliveries over 0.2 ms within the longest stall:\n");
+        for (const Delivery &entry : m_deliveries) {
+            if (entry.beginNs < endNs && entry.beginNs + entry.wallNs > beginNs)
+                print(entry, 0);
+        }
+        std::printf("paints by widget class (count, total, longest):\n");
+        for (const auto &[name, paints] : m_paints)
+            std::printf("  %-28s %6lld %8.1f ms %6.2f ms\n", name.constData(), qlonglong(paints.count),
+                        double(paints.totalNs) / 1e6, double(paints.longestNs) / 1e6);
     }
 
 private:
-    struct Slow {
-        qint64 wallNs, cpuNs, atMs;
+    struct Delivery {
+        qint64 beginNs, wallNs, cpuNs;
         QByteArray what;
     };
-    static qint64 threadCpuNs()
+    struct Paints {
+        qint64 count = 0, totalNs = 0, longestNs = 0;
+    };
+    static void print(const Delivery &d, int sameKind)
     {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+        std::printf("  %.1f ms CPU, %.1f ms wall, ended at %.3f s: %s", double(d.cpuNs) / 1e6, double(d.wallNs) / 1e6,
+                    double(d.beginNs + d.wallNs) / 1e9, d.what.constData());
+        if (sameKind > 0)
+            std::printf(" (%d over 4 ms)", sameKind);
+        std::printf("\n");
     }
     int m_depth = 0;
-    std::vector<Slow> m_slow;
+    std::vector<Delivery> m_deliveries;
+    std::map<QByteArray, Paints> m_paints;
 };
 
 // A scroll step or a "coming to rest" the bench performs on a screen, timed like an event.
@@ -271,7 +312,8 @@ int pageTablet(VelBrowseViewController &screen, int rows, const std::function<vo
 }
 
 // The gaps between the ticks of a 1 ms timer on the main thread while measuring: a gap much
-// longer than the interval is a stall.
+// longer than the interval is a stall. The thread's CPU time between two ticks tells our own
+// work apart from time the thread waited for a core.
 class StallMeter : public QObject {
 public:
     StallMeter()
@@ -280,15 +322,17 @@ public:
         m_tick.setTimerType(Qt::PreciseTimer);
         m_tick.setInterval(1);
         connect(&m_tick, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
+            const qint64 now = m_clock.nsecsElapsed(), cpu = threadCpuNs();
             if (m_measuring) {
                 m_gapsNs.push_back(now - m_last);
                 if (now - m_last > m_longestNs) {
                     m_longestNs = now - m_last;
                     m_longestEndNs = now - m_startNs;
                 }
+                m_busiestNs = qMax(m_busiestNs, cpu - m_lastCpu);
             }
             m_last = now;
+            m_lastCpu = cpu;
         });
         m_tick.start();
     }
@@ -296,6 +340,7 @@ public:
     {
         m_measuring = on;
         m_last = m_clock.nsecsElapsed();
+        m_lastCpu = threadCpuNs();
         if (on)
             m_startNs = m_last;
     }
@@ -303,6 +348,8 @@ public:
     {
         return m_gapsNs.empty() ? 0 : double(*std::max_element(m_gapsNs.begin(), m_gapsNs.end())) / 1e6;
     }
+    // The most CPU the thread used between two ticks.
+    double busiestMs() const { return double(m_busiestNs) / 1e6; }
     // When the longest stall ended, from the start of the measurement.
     double longestEndedAtS() const { return double(m_longestEndNs) / 1e9; }
     double percentileMs(double p) const
@@ -318,7 +365,7 @@ public:
 private:
     QElapsedTimer m_clock;
     QTimer m_tick;
-    qint64 m_last = 0;
+    qint64 m_last = 0, m_lastCpu = 0, m_busiestNs = 0;
     bool m_measuring = false;
     std::vector<qint64> m_gapsNs;
     qint64 m_startNs = 0, m_longestNs = 0, m_longestEndNs = 0;
@@ -327,7 +374,8 @@ private:
 struct Figures {
     int teasers = 0;
     qint64 startKiB = 0, peakKiB = 0, endKiB = 0;
-    double stallMaxMs = 0, stallP99Ms = 0;
+    double stallMaxMs = 0, stallP99Ms = 0, stallCpuMaxMs = 0;
+    double machineMaxMs = 0; // a bare timer's longest gap in the comparing parent, same period
 };
 
 void printFigures(const Figures &f)
@@ -341,9 +389,10 @@ void printFigures(const Figures &f)
                 qlonglong(f.startKiB), qlonglong(f.peakKiB), qlonglong(f.endKiB));
     std::printf("main-thread stall while paging: longest %.1f ms, 99th percentile %.1f ms\n", f.stallMaxMs,
                 f.stallP99Ms);
+    std::printf("the most main-thread CPU between two ticks: %.1f ms\n", f.stallCpuMaxMs);
     // For the comparing parent.
-    std::printf("result %d %lld %lld %lld %.3f %.3f\n", f.teasers, qlonglong(f.startKiB), qlonglong(f.peakKiB),
-                qlonglong(f.endKiB), f.stallMaxMs, f.stallP99Ms);
+    std::printf("result %d %lld %lld %lld %.3f %.3f %.3f\n", f.teasers, qlonglong(f.startKiB), qlonglong(f.peakKiB),
+                qlonglong(f.endKiB), f.stallMaxMs, f.stallP99Ms, f.stallCpuMaxMs);
 }
 
 // One measurement in this process.
@@ -378,18 +427,29 @@ int runSingle(ExplainingApplication &app, bool phone, int rows, int perRow, bool
     auto sample = [&] { figures.peakKiB = qMax(figures.peakKiB, residentKiB()); };
     auto startMeasuring = [&] {
         figures.startKiB = figures.peakKiB = residentKiB();
+        std::printf("paging started\n");
+        std::fflush(stdout);
         stalls.setMeasuring(true);
         app.explain = explain;
         app.since.start();
+        if (explain) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            // To find the stall's samples in `perf record -k CLOCK_MONOTONIC`.
+            std::printf("measuring from monotonic time %.6f s\n", double(now.tv_sec) + double(now.tv_nsec) / 1e9);
+        }
     };
     auto stopMeasuring = [&] {
         spinFor(1000);
         stalls.setMeasuring(false);
+        std::printf("paging ended\n");
+        std::fflush(stdout);
         app.explain = false;
         figures.endKiB = residentKiB();
         figures.peakKiB = qMax(figures.peakKiB, figures.endKiB);
         figures.stallMaxMs = stalls.longestMs();
         figures.stallP99Ms = stalls.percentileMs(99);
+        figures.stallCpuMaxMs = stalls.busiestMs();
     };
 
     if (phone) {
@@ -440,7 +500,7 @@ int runSingle(ExplainingApplication &app, bool phone, int rows, int perRow, bool
     printFigures(figures);
     std::printf("the longest stall ended %.3f s into the paging\n", stalls.longestEndedAtS());
     if (explain)
-        app.printSlowest();
+        app.printSlowest(stalls.longestEndedAtS(), figures.stallMaxMs);
     return 0;
 }
 
@@ -453,21 +513,41 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// One measurement in a child process, so that each starts from the same memory.
+// One measurement in a child process, so that each starts from the same memory. Meanwhile this
+// process, idle but for a 1 ms timer, measures its own longest gap while the child pages: what
+// the machine alone does to a timer over the same period.
 std::optional<Figures> runChild(const QString &form, int rows, int perRow)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    StallMeter machine;
+    QByteArray output;
+    QObject::connect(&child, &QProcess::readyReadStandardOutput, &child, [&] {
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine();
+            if (line.startsWith("paging started"))
+                machine.setMeasuring(true);
+            else if (line.startsWith("paging ended"))
+                machine.setMeasuring(false);
+            output += line;
+        }
+    });
+    QEventLoop loop;
+    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
     child.start(QCoreApplication::applicationFilePath(),
                 {"--single", "--form", form, "--subcategories", QString::number(rows), "--teasers-per-subcategory",
                  QString::number(perRow)});
-    if (!child.waitForFinished(30 * 60 * 1000) || child.exitCode() != 0)
+    if (!child.waitForStarted())
         return std::nullopt;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+    loop.exec();
+    output += child.readAllStandardOutput();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    for (const QByteArray &line : output.split('\n')) {
         const QList<QByteArray> f = line.split(' ');
-        if (f.size() == 7 && f[0] == "result")
-            return Figures{f[1].toInt(), f[2].toLongLong(), f[3].toLongLong(), f[4].toLongLong(), f[5].toDouble(),
-                           f[6].toDouble()};
+        if (f.size() == 8 && f[0] == "result")
+            return Figures{f[1].toInt(),    f[2].toLongLong(), f[3].toLongLong(), f[4].toLongLong(),
+                           f[5].toDouble(), f[6].toDouble(),   f[7].toDouble(),   machine.longestMs()};
     }
     return std::nullopt;
 }
@@ -482,7 +562,7 @@ int runComparison(const QStringList &forms, int runs)
     for (const QString &form : forms) {
         const bool phone = form == QLatin1String("phone");
         const Size sizes[2] = {phone ? Size{1, 2000} : Size{10, 200}, phone ? Size{1, 10000} : Size{10, 1000}};
-        std::vector<double> endMiB[2], peakMiB[2], stallMax[2], stallP99[2];
+        std::vector<double> endMiB[2], peakMiB[2], stallMax[2], stallP99[2], stallCpu[2], machine[2];
         for (int run = 0; run < runs; ++run) {
             for (int i = 0; i < 2; ++i) {
                 const std::optional<Figures> f = runChild(form, sizes[i].rows, sizes[i].perRow);
@@ -492,15 +572,17 @@ int runComparison(const QStringList &forms, int runs)
                     ++failures;
                     continue;
                 }
-                std::printf("%s %5d teasers, run %d: resident end %.1f MiB (peak %.1f), stall longest %.1f ms, "
-                            "p99 %.1f ms\n",
+                std::printf("%s %5d teasers, run %d: resident end %.1f MiB (peak %.1f), stall longest %.1f ms "
+                            "(a bare timer's %.1f ms), p99 %.1f ms, most CPU between ticks %.1f ms\n",
                             qPrintable(form), f->teasers, run + 1, double(f->endKiB) / 1024, double(f->peakKiB) / 1024,
-                            f->stallMaxMs, f->stallP99Ms);
+                            f->stallMaxMs, f->machineMaxMs, f->stallP99Ms, f->stallCpuMaxMs);
                 std::fflush(stdout);
                 endMiB[i].push_back(double(f->endKiB) / 1024);
                 peakMiB[i].push_back(double(f->peakKiB) / 1024);
                 stallMax[i].push_back(f->stallMaxMs);
                 stallP99[i].push_back(f->stallP99Ms);
+                stallCpu[i].push_back(f->stallCpuMaxMs);
+                machine[i].push_back(f->machineMaxMs);
             }
         }
         auto line = [](const char *what, const std::vector<double> *v, const char *unit) {
@@ -512,6 +594,8 @@ int runComparison(const QStringList &forms, int runs)
         line("resident memory peak", peakMiB, "MiB");
         line("longest main-thread stall", stallMax, "ms ");
         line("99th percentile stall", stallP99, "ms ");
+        line("most CPU between two ticks", stallCpu, "ms ");
+        line("a bare timer's longest gap", machine, "ms ");
         std::fflush(stdout);
     }
     return failures == 0 ? 0 : 1;

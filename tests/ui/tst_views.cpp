@@ -1,3 +1,4 @@
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
@@ -31,6 +32,8 @@ private slots:
     void namedPicturesExist_data();
     void namedPicturesExist();
     void vectorArtworkMatchesADirectRendering();
+    void labelDrawsItsLatestState();
+    void spinnerDrawsItsLatestColour();
     void buttonFallsBackToNormalState();
 };
 
@@ -285,6 +288,59 @@ void TestViews::vectorArtworkMatchesADirectRendering()
                                                       .arg(c.target.width()).arg(c.target.height())
                                                       .arg(c.scale)));
     }
+}
+
+// Labels keep their laid-out lines between paints: after any change a label must look exactly
+// like a new one made in that state.
+void TestViews::labelDrawsItsLatestState()
+{
+    const QString longText = QStringLiteral("one two three four five six seven eight nine ten");
+    auto make = [&] {
+        auto label = std::make_unique<Label>(QRectF(0, 0, 120, 60));
+        label->setNumberOfLines(2);
+        label->setText(longText);
+        return label;
+    };
+    struct Change {
+        const char *name;
+        std::function<void(Label &)> apply;
+    };
+    const Change changes[] = {
+        {"text", [](Label &l) { l.setText(QStringLiteral("Pasta")); }},
+        {"font", [](Label &l) { l.setFont(Fonts::font(QStringLiteral("TitilliumWeb-Bold"), 12)); }},
+        {"width", [](Label &l) { l.setFrame(QRectF(0, 0, 80.5, 60)); }},
+        {"height", [](Label &l) { l.setFrame(QRectF(0, 0, 120, 25)); }},
+        {"lines", [](Label &l) { l.setNumberOfLines(1); }},
+        {"alignment", [](Label &l) { l.setTextAlignment(Label::Alignment::Right); }},
+    };
+    for (const Change &change : changes) {
+        const auto shown = make();
+        shown->grab(); // lays the first text out
+        change.apply(*shown);
+        const auto fresh = make();
+        change.apply(*fresh);
+        QVERIFY2(shown->grab().toImage() == fresh->grab().toImage(), change.name);
+        QVERIFY2(shown->grab().toImage() != make()->grab().toImage(), change.name);
+    }
+}
+
+// Spinners keep their drawn spokes per look.
+void TestViews::spinnerDrawsItsLatestColour()
+{
+    auto make = [](const QColor &color) {
+        auto spinner = std::make_unique<ActivityIndicator>(ActivityIndicator::Style::WhiteLarge);
+        spinner->setColor(color);
+        spinner->startAnimating();
+        return spinner;
+    };
+    const auto spinner = make(Qt::white);
+    const QImage white = spinner->grab().toImage();
+    spinner->setColor(Qt::red);
+    QCOMPARE(spinner->grab().toImage(), make(Qt::red)->grab().toImage());
+    QVERIFY(spinner->grab().toImage() != white);
+    spinner->stopAnimating(); // still shown: the stopped look
+    spinner->setHidesWhenStopped(false);
+    QVERIFY(spinner->grab().toImage() != make(Qt::red)->grab().toImage());
 }
 
 void TestViews::buttonFallsBackToNormalState()

@@ -1,6 +1,8 @@
 #include "platform/ui/ActivityIndicator.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 
 namespace {
@@ -62,6 +64,33 @@ void ActivityIndicator::paintEvent(QPaintEvent *event)
 {
     View::paintEvent(event);
     QPainter p(this);
+    p.drawPixmap(QPointF(0, 0), spokes(devicePixelRatioF()));
+}
+
+// Each look (colour, size, step) is drawn once and kept: a screen of tiles waiting for their
+// pictures spins many indicators at once, and antialiased strokes are costly to redraw.
+QPixmap ActivityIndicator::spokes(qreal devicePixelRatio) const
+{
+    static QHash<QString, QPixmap> drawn;
+    const QSizeF size = bounds().size();
+    const QString key = QString::asprintf("%08x %g %g %g %d", m_color.rgba(), size.width(), size.height(),
+                                          devicePixelRatio, m_animating ? m_step : -1);
+    if (const auto it = drawn.constFind(key); it != drawn.constEnd())
+        return *it;
+    QPixmap pixmap((size * devicePixelRatio).toSize());
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    drawSpokes(p);
+    p.end();
+    if (drawn.size() > 256) // colours and sizes come from a handful of screens
+        drawn.clear();
+    drawn.insert(key, pixmap);
+    return pixmap;
+}
+
+void ActivityIndicator::drawSpokes(QPainter &p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF b = bounds();
     const qreal radius = qMin(b.width(), b.height()) / 2;

@@ -2,6 +2,8 @@
 
 #include "platform/ui/View.h"
 
+class QPainter;
+class QPixmap;
 class QTimer;
 
 // A spinning busy indicator: white large (37 x 37), white or grey (20 x 20). Hidden while
@@ -28,6 +30,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QPixmap spokes(qreal devicePixelRatio) const;
+    void drawSpokes(QPainter &painter) const;
     Style m_style;
     QColor m_color;
     bool m_hidesWhenStopped = true;

@@ -19,13 +19,13 @@ void Label::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    update();
+    relayout();
 }
 
 void Label::setFont(const QFont &font)
 {
     m_font = font;
-    update();
+    relayout();
 }
 
 void Label::setTextColor(const QColor &color)
@@ -37,13 +37,13 @@ void Label::setTextColor(const QColor &color)
 void Label::setTextAlignment(Alignment alignment)
 {
     m_alignment = alignment;
-    update();
+    relayout();
 }
 
 void Label::setNumberOfLines(int lines)
 {
     m_numberOfLines = qMax(0, lines);
-    update();
+    relayout();
 }
 
 void Label::setShadowColor(const QColor &color)
@@ -71,16 +71,21 @@ QSizeF Label::sizeThatFits(const QSizeF &size) const
     return textSize(m_text, m_font, size, m_numberOfLines);
 }
 
-void Label::paintEvent(QPaintEvent *event)
+void Label::relayout()
 {
-    View::paintEvent(event);
-    if (m_text.isEmpty())
-        return;
+    m_laid.reset();
+    update();
+}
+
+const Label::Laid &Label::laidOut()
+{
     const QRectF area = bounds();
+    if (m_laid && m_laid->size == area.size())
+        return *m_laid;
     const TextLines laid =
         TextLines::layout(m_text, m_font, area.width(), area.height(), m_numberOfLines);
-    QPainter painter(this);
-    painter.setFont(m_font);
+    Laid out;
+    out.size = area.size();
     qreal y = area.top() + (area.height() - laid.height) / 2;
     for (const TextLine &line : laid.lines) {
         qreal x = area.left();
@@ -88,14 +93,33 @@ void Label::paintEvent(QPaintEvent *event)
             x += (area.width() - line.width) / 2;
         else if (m_alignment == Alignment::Right)
             x += area.width() - line.width;
-        const QPointF baseline(x, y + line.ascent);
-        if (m_shadowColor.isValid() && m_shadowColor.alpha() > 0) {
+        QStaticText text(line.text);
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), m_font);
+        out.lines.append(text);
+        out.origins.append(QPointF(x, y)); // static text is placed by its top
+        y += line.height;
+    }
+    m_laid = std::move(out);
+    return *m_laid;
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    View::paintEvent(event);
+    if (m_text.isEmpty())
+        return;
+    const Laid &laid = laidOut();
+    QPainter painter(this);
+    painter.setFont(m_font);
+    const bool shadow = m_shadowColor.isValid() && m_shadowColor.alpha() > 0;
+    const QPointF shadowOffset(m_shadowOffset.width(), m_shadowOffset.height());
+    for (qsizetype i = 0; i < laid.lines.size(); ++i) {
+        if (shadow) {
             painter.setPen(m_shadowColor);
-            painter.drawText(baseline + QPointF(m_shadowOffset.width(), m_shadowOffset.height()),
-                             line.text);
+            painter.drawStaticText(laid.origins[i] + shadowOffset, laid.lines[i]);
         }
         painter.setPen(m_textColor);
-        painter.drawText(baseline, line.text);
-        y += line.height;
+        painter.drawStaticText(laid.origins[i], laid.lines[i]);
     }
 }

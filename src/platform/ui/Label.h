@@ -3,6 +3,8 @@
 #include "platform/ui/View.h"
 
 #include <QFont>
+#include <QStaticText>
+#include <optional>
 
 // Text in one font and colour. Lines wrap at word boundaries within the label's width, up to
 // numberOfLines (0: as many as fit); text that does not fit ends with an ellipsis. The text
@@ -42,6 +44,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Lines laid out and shaped once for the label's size, so that a repaint (a scroll step, a
+    // spinner turning nearby) only draws glyphs.
+    struct Laid {
+        QList<QStaticText> lines;
+        QList<QPointF> origins; // top-left of each line within the bounds
+        QSizeF size;            // the bounds they were laid out for
+    };
+    const Laid &laidOut();
+    void relayout();
+
+    std::optional<Laid> m_laid;
     QString m_text;
     QFont m_font;
     QColor m_textColor = Qt::black;
