@@ -352,6 +352,10 @@ public:
     double busiestMs() const { return double(m_busiestNs) / 1e6; }
     // When the longest stall ended, from the start of the measurement.
     double longestEndedAtS() const { return double(m_longestEndNs) / 1e9; }
+    int gapsOver(double ms) const
+    {
+        return int(std::count_if(m_gapsNs.begin(), m_gapsNs.end(), [ms](qint64 gap) { return double(gap) > ms * 1e6; }));
+    }
     double percentileMs(double p) const
     {
         if (m_gapsNs.empty())
@@ -375,7 +379,10 @@ struct Figures {
     int teasers = 0;
     qint64 startKiB = 0, peakKiB = 0, endKiB = 0;
     double stallMaxMs = 0, stallP99Ms = 0, stallCpuMaxMs = 0;
-    double machineMaxMs = 0; // a bare timer's longest gap in the comparing parent, same period
+    int stallsOver8 = 0;
+    // A bare timer's in the comparing parent over the same period.
+    double machineMaxMs = 0;
+    int machineOver8 = 0;
 };
 
 void printFigures(const Figures &f)
@@ -389,10 +396,11 @@ void printFigures(const Figures &f)
                 qlonglong(f.startKiB), qlonglong(f.peakKiB), qlonglong(f.endKiB));
     std::printf("main-thread stall while paging: longest %.1f ms, 99th percentile %.1f ms\n", f.stallMaxMs,
                 f.stallP99Ms);
-    std::printf("the most main-thread CPU between two ticks: %.1f ms\n", f.stallCpuMaxMs);
+    std::printf("the most main-thread CPU between two ticks: %.1f ms; stalls over 8 ms: %d\n", f.stallCpuMaxMs,
+                f.stallsOver8);
     // For the comparing parent.
-    std::printf("result %d %lld %lld %lld %.3f %.3f %.3f\n", f.teasers, qlonglong(f.startKiB), qlonglong(f.peakKiB),
-                qlonglong(f.endKiB), f.stallMaxMs, f.stallP99Ms, f.stallCpuMaxMs);
+    std::printf("result %d %lld %lld %lld %.3f %.3f %.3f %d\n", f.teasers, qlonglong(f.startKiB),
+                qlonglong(f.peakKiB), qlonglong(f.endKiB), f.stallMaxMs, f.stallP99Ms, f.stallCpuMaxMs, f.stallsOver8);
 }
 
 // One measurement in this process.
@@ -450,6 +458,7 @@ int runSingle(ExplainingApplication &app, bool phone, int rows, int perRow, bool
         figures.stallMaxMs = stalls.longestMs();
         figures.stallP99Ms = stalls.percentileMs(99);
         figures.stallCpuMaxMs = stalls.busiestMs();
+        figures.stallsOver8 = stalls.gapsOver(8);
     };
 
     if (phone) {
@@ -545,9 +554,10 @@ std::optional<Figures> runChild(const QString &form, int rows, int perRow)
         return std::nullopt;
     for (const QByteArray &line : output.split('\n')) {
         const QList<QByteArray> f = line.split(' ');
-        if (f.size() == 8 && f[0] == "result")
+        if (f.size() == 9 && f[0] == "result")
             return Figures{f[1].toInt(),    f[2].toLongLong(), f[3].toLongLong(), f[4].toLongLong(),
-                           f[5].toDouble(), f[6].toDouble(),   f[7].toDouble(),   machine.longestMs()};
+                           f[5].toDouble(), f[6].toDouble(),   f[7].toDouble(),   f[8].toInt(),
+                           machine.longestMs(), machine.gapsOver(8)};
     }
     return std::nullopt;
 }
@@ -562,7 +572,8 @@ int runComparison(const QStringList &forms, int runs)
     for (const QString &form : forms) {
         const bool phone = form == QLatin1String("phone");
         const Size sizes[2] = {phone ? Size{1, 2000} : Size{10, 200}, phone ? Size{1, 10000} : Size{10, 1000}};
-        std::vector<double> endMiB[2], peakMiB[2], stallMax[2], stallP99[2], stallCpu[2], machine[2];
+        std::vector<double> endMiB[2], peakMiB[2], stallMax[2], stallP99[2], stallCpu[2], machine[2], over8[2],
+            machineOver8[2];
         for (int run = 0; run < runs; ++run) {
             for (int i = 0; i < 2; ++i) {
                 const std::optional<Figures> f = runChild(form, sizes[i].rows, sizes[i].perRow);
@@ -573,9 +584,11 @@ int runComparison(const QStringList &forms, int runs)
                     continue;
                 }
                 std::printf("%s %5d teasers, run %d: resident end %.1f MiB (peak %.1f), stall longest %.1f ms "
-                            "(a bare timer's %.1f ms), p99 %.1f ms, most CPU between ticks %.1f ms\n",
+                            "(a bare timer's %.1f ms), p99 %.1f ms, most CPU between ticks %.1f ms, stalls over "
+                            "8 ms %d (a bare timer's %d)\n",
                             qPrintable(form), f->teasers, run + 1, double(f->endKiB) / 1024, double(f->peakKiB) / 1024,
-                            f->stallMaxMs, f->machineMaxMs, f->stallP99Ms, f->stallCpuMaxMs);
+                            f->stallMaxMs, f->machineMaxMs, f->stallP99Ms, f->stallCpuMaxMs, f->stallsOver8,
+                            f->machineOver8);
                 std::fflush(stdout);
                 endMiB[i].push_back(double(f->endKiB) / 1024);
                 peakMiB[i].push_back(double(f->peakKiB) / 1024);
@@ -583,6 +596,8 @@ int runComparison(const QStringList &forms, int runs)
                 stallP99[i].push_back(f->stallP99Ms);
                 stallCpu[i].push_back(f->stallCpuMaxMs);
                 machine[i].push_back(f->machineMaxMs);
+                over8[i].push_back(f->stallsOver8);
+                machineOver8[i].push_back(f->machineOver8);
             }
         }
         auto line = [](const char *what, const std::vector<double> *v, const char *unit) {
@@ -596,6 +611,8 @@ int runComparison(const QStringList &forms, int runs)
         line("99th percentile stall", stallP99, "ms ");
         line("most CPU between two ticks", stallCpu, "ms ");
         line("a bare timer's longest gap", machine, "ms ");
+        line("stalls over 8 ms", over8, "   ");
+        line("a bare timer's gaps over 8 ms", machineOver8, "   ");
         std::fflush(stdout);
     }
     return failures == 0 ? 0 : 1;

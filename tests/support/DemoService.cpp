@@ -8,6 +8,9 @@
 #include <QSettings>
 #include <QTcpSocket>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 constexpr int kAdminTimeoutMs = 10000;
 constexpr int kStopTimeoutMs = 5000;
@@ -50,6 +53,9 @@ bool DemoService::start(const QStringList &extraArguments, int timeoutMs)
         arguments << QStringLiteral("--media") << assets + QStringLiteral("/media");
     arguments << extraArguments;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that dies (a crash, a sanitizer report) takes its service with it; a service left
+    // behind keeps the test's output open and ctest waits for it until the timeout.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(programPath(), arguments);
     if (!m_process.waitForStarted(timeoutMs)) {
         m_error = QStringLiteral("cannot start %1: %2").arg(programPath(), m_process.errorString());
