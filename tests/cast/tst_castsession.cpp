@@ -315,11 +315,21 @@ private slots:
         castAndPlay();
         QTRY_VERIFY(fixture.messages(CastNamespace::Heartbeat, QStringLiteral("PING")).size() >= 3);
         QCOMPARE(receiverConnects(), 1); // answered heartbeats keep the connection
+        // Once the stream is back, pause at the first moment the session claims to be usable
+        // again, as a user would: the command must reach the rejoined application.
+        bool paused = false;
+        QObject scope;
+        connect(fixture.receiver.get(), &CastReceiver::messageReceived, &scope, [&] {
+            if (receiverConnects() < 2)
+                return;
+            fixture.receiver->setHeartbeatMuted(false);
+            if (!paused && controller->isCastConnected() && !controller->deviceManager()->isReconnecting()) {
+                paused = true;
+                controller->pauseCasting();
+            }
+        });
         fixture.receiver->setHeartbeatMuted(true);
-        QTRY_VERIFY(receiverConnects() >= 2);
-        fixture.receiver->setHeartbeatMuted(false);
-        QTRY_VERIFY(controller->isCastConnected() && !controller->deviceManager()->isReconnecting());
-        controller->pauseCasting();
+        QTRY_VERIFY(paused);
         QTRY_COMPARE(int(controller->playerState()), int(MediaStatus::Paused));
         QCOMPARE(closeNotifications, 0);
     }

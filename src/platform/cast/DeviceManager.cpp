@@ -80,10 +80,10 @@ void DeviceManager::socketOpened()
           {QStringLiteral("origin"), QJsonObject()},
           {QStringLiteral("userAgent"), m_clientPackageName}});
     if (m_reconnecting) {
-        qCInfo(lcCast) << "reconnected to" << m_device.friendlyName;
-        m_reconnecting = false;
-        m_attempt = 0;
-        requestDeviceStatus(); // rejoins the application if it still runs
+        // Still reconnecting until the receiver's status rejoins the application: until then
+        // whatever is sent to it goes nowhere. A receiver that never answers costs an attempt.
+        m_connectTimeout.start();
+        requestDeviceStatus();
         return;
     }
     m_connected = true;
@@ -264,6 +264,7 @@ void DeviceManager::handleReceiverMessage(const CastEnvelope &message)
 {
     const QString type = message.type();
     if (type == QLatin1String("RECEIVER_STATUS")) {
+        finishReconnect();
         handleReceiverStatus(message.payload.value(QLatin1String("status")).toObject());
     } else if (type == QLatin1String("LAUNCH_ERROR") && message.requestId() == m_launchRequestId
                && !m_wantedApplicationId.isEmpty()) {
@@ -272,6 +273,16 @@ void DeviceManager::handleReceiverMessage(const CastEnvelope &message)
             d->deviceManagerDidFailToConnectToApplication(
                 this, {CastError::ApplicationNotFound, message.payload.value(QLatin1String("reason")).toString()});
     }
+}
+
+void DeviceManager::finishReconnect()
+{
+    if (!m_reconnecting)
+        return;
+    m_connectTimeout.stop();
+    m_reconnecting = false;
+    m_attempt = 0;
+    qCInfo(lcCast) << "reconnected to" << m_device.friendlyName;
 }
 
 void DeviceManager::handleReceiverStatus(const QJsonObject &status)

@@ -46,6 +46,7 @@ public:
     void connectToDevice();
     void disconnectFromDevice();
     bool isConnected() const { return m_connected; }
+    // From a dropped stream until the receiver's status has rejoined the application (or shown it gone).
     bool isReconnecting() const { return m_reconnecting; }
 
     bool launchApplication(const QString &applicationId);
@@ -75,6 +76,7 @@ private:
     bool send(const char *nameSpace, const QString &destination, const QJsonObject &payload);
     void dispatch(const CastEnvelope &message);
     void handleReceiverMessage(const CastEnvelope &message);
+    void finishReconnect();
     void handleReceiverStatus(const QJsonObject &status);
     void joinApplication(const ApplicationMetadata &application);
     void leaveApplication(const CastError &why);
