@@ -163,6 +163,9 @@ void VelVideoViewController::playListIconSelected()
     if (!playlist || index < 0 || index >= playlist->size() || !playlist->at(index))
         return; // nothing to switch to
     m_aReciepeTeaser = playlist->at(index);
+    // The title bar names what plays, on both forms.
+    if (m_playerControlView)
+        m_playerControlView->setVideoTitleName(m_aReciepeTeaser->mTitle);
     // The panel shows (and shares) the new recipe only: empty until its detail arrives.
     m_detailedRecipe.reset();
     if (VelRecipeInfoOverlayView *panel = VelRecipeInfoOverlayView::existingSharedInstance())

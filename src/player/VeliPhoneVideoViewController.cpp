@@ -28,18 +28,5 @@ bool VeliPhoneVideoViewController::advancePlaylist()
         return false;
     globals.setSelectedRecipe(qint32(index + 1));
     NotificationCenter::defaultCenter().postNotification(VelNotification::PlaylistIconSelected);
-    showCurrentTitle();
     return true;
-}
-
-void VeliPhoneVideoViewController::playListIconSelected()
-{
-    VelVideoViewController::playListIconSelected();
-    showCurrentTitle();
-}
-
-void VeliPhoneVideoViewController::showCurrentTitle()
-{
-    if (SFPlaybackControlView *controls = playerControlView(); controls && aReciepeTeaser())
-        controls->setVideoTitleName(aReciepeTeaser()->mTitle);
 }

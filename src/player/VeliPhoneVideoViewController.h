@@ -3,8 +3,7 @@
 #include "player/VelVideoViewController.h"
 
 // The phone video screen: the tablet's screen without the overlay. The viewer does not step
-// the playlist; a video that ends by itself moves on to the next teaser, up to the last one,
-// and the controls' title follows every switch.
+// the playlist; a video that ends by itself moves on to the next teaser, up to the last one.
 class VeliPhoneVideoViewController : public VelVideoViewController {
     Q_OBJECT
 public:
@@ -13,7 +12,6 @@ public:
     Q_INVOKABLE void nextVideoStream() override;
     // The forward step after a video ended: false when the playlist has ended.
     bool advancePlaylist();
-    Q_INVOKABLE void playListIconSelected() override;
     void addTheOverlayForRecipe() override {}
     void playNextVideo() override { advancePlaylist(); }
     void playPreviousVideo() override {}
@@ -21,7 +19,4 @@ public:
 protected:
     void viewDidLoad() override;
     bool animatesClosing() const override { return false; }
-
-private:
-    void showCurrentTitle();
 };

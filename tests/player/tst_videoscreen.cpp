@@ -447,6 +447,7 @@ void TestVideoScreen::playsStepsToTheNextTeaserAndClosesWithEscape()
     // The first video (2 s) ends by itself: the second teaser plays in the same player.
     QTRY_COMPARE_WITH_TIMEOUT(VelAppGlobals::sharedAppGlobals().selectedRecipe(), 1, 15000);
     QCOMPARE(screen->aReciepeTeaser(), list->at(1));
+    QCOMPARE(screen->playerControlView()->titleLabel()->text(), list->at(1)->mTitle);
     QCOMPARE(movie->contentURL(), service.url(QStringLiteral("/media/clip1.mp4")));
     QTRY_COMPARE_WITH_TIMEOUT(movie->playbackState(), MoviePlayer::PlaybackState::Playing, 10000);
     QVERIFY(!screen->fetchMainOverlayView()->rightArrow()->isEnabled());
