@@ -13,7 +13,7 @@ packages=(
   libuchardet-dev libxml2-dev
   libprotobuf-dev protobuf-compiler
   openssl avahi-daemon iproute2 util-linux dbus
-  fonts-lato libfontconfig-dev
+  fonts-lato libfontconfig-dev libglib2.0-dev
   xvfb xauth x11-utils imagemagick locales
   clang libclang-rt-14-dev hyperfine time ccache
 )

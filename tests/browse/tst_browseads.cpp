@@ -37,7 +37,9 @@ class TstBrowseAds : public QObject {
     {
         for (VelRecipeThumbnail *tile : f.screen->view()->findChildren<VelRecipeThumbnail *>()) {
             const RecipeTeaserPtr teaser = tile->aReciepeTeaser();
-            if (tile->isVisible() && teaser && !teaser->mVideoURL.isEmpty() && tile->findChild<ImageView *>())
+            // The picture is hidden, and so takes no tap, until it has arrived.
+            const ImageView *picture = tile->findChild<ImageView *>();
+            if (tile->isVisible() && teaser && !teaser->mVideoURL.isEmpty() && picture && picture->isVisible())
                 return tile;
         }
         return nullptr;

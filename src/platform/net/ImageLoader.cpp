@@ -31,9 +31,6 @@ ImageLoader &ImageLoader::sharedLoader()
 
 ImageLoader::ImageLoader()
 {
-    // Decoding yields the core at once to the main thread whenever it wakes: a scroll step
-    // must not wait behind a picture.
-    m_decoders.setThreadPriority(QThread::IdlePriority);
     m_memory.setMaxCost(kDefaultMemoryBytes);
     QImageReader::setAllocationLimit(kAllocationLimitMB);
     NetworkAccess::enableDiskCache();
@@ -111,7 +108,7 @@ void ImageLoader::connectionDidFinishLoading(UrlConnection *connection)
 void ImageLoader::decodeInBackground(const Download &download)
 {
     QPointer<ImageLoader> self(this);
-    m_decoders.start([self, download] {
+    QThreadPool::globalInstance()->start([self, download] {
         const QImage image = decodeScaled(download.bytes, download.pixelSize);
         if (self)
             QMetaObject::invokeMethod(self.data(), [self, key = download.key, image] {

@@ -9,14 +9,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
-#include <QThreadPool>
 #include <QUrl>
 #include <functional>
 
 // Pictures for tiles: downloaded through the shared network manager (and its disk cache),
-// decoded and scaled to the size they are shown at on threads of their own, handed back on the
-// main thread. Scaled pictures are kept in a memory cache bounded by bytes, so scrolling back
-// finds them at once. Requests for the same picture and size share one download. Downloads are capped
+// decoded and scaled to the size they are shown at on the thread pool, handed back on the main
+// thread. Scaled pictures are kept in a memory cache bounded by bytes, so scrolling back finds
+// them at once. Requests for the same picture and size share one download. Downloads are capped
 // (RequestKind::Picture), and pictures beyond a pixel budget are refused before decoding.
 class ImageLoader : public QObject, private UrlConnectionDelegate {
     Q_OBJECT
@@ -67,7 +66,6 @@ private:
     void decodeInBackground(const Download &download);
     void onDecoded(const QString &key, const QImage &image);
 
-    QThreadPool m_decoders;
     QCache<QString, QImage> m_memory;
     QHash<QString, QList<Waiter>> m_waiting;
     QHash<UrlConnection *, Download> m_downloads;

@@ -1,3 +1,6 @@
+// GIO before Qt: its structs have members named like Qt's keywords.
+#include <gio/gio.h>
+
 #include "platform/ui/StartupWarmUp.h"
 
 #include <QDBusConnection>
@@ -11,5 +14,8 @@ void StartupWarmUp::begin()
         FcInit();
         QDBusConnection::sessionBus();
         QDBusConnection::systemBus();
+        // The network-information backend the reachability check loads on the main thread
+        // sits on this monitor, whose making may ask NetworkManager over the system bus.
+        g_network_monitor_get_default();
     });
 }
