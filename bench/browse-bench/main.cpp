@@ -354,7 +354,8 @@ public:
     double longestEndedAtS() const { return double(m_longestEndNs) / 1e9; }
     int gapsOver(double ms) const
     {
-        return int(std::count_if(m_gapsNs.begin(), m_gapsNs.end(), [ms](qint64 gap) { return double(gap) > ms * 1e6; }));
+        return int(std::count_if(m_gapsNs.begin(), m_gapsNs.end(),
+                                 [ms](qint64 gap) { return double(gap) > ms * 1e6; }));
     }
     double percentileMs(double p) const
     {
@@ -543,12 +544,18 @@ std::optional<Figures> runChild(const QString &form, int rows, int perRow)
     });
     QEventLoop loop;
     QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30 * 60 * 1000, &loop, &QEventLoop::quit); // a child that hangs fails its run
     child.start(QCoreApplication::applicationFilePath(),
                 {"--single", "--form", form, "--subcategories", QString::number(rows), "--teasers-per-subcategory",
                  QString::number(perRow)});
     if (!child.waitForStarted())
         return std::nullopt;
     loop.exec();
+    if (child.state() != QProcess::NotRunning) {
+        child.kill();
+        child.waitForFinished();
+        return std::nullopt;
+    }
     output += child.readAllStandardOutput();
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return std::nullopt;

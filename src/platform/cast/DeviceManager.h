@@ -46,7 +46,8 @@ public:
     void connectToDevice();
     void disconnectFromDevice();
     bool isConnected() const { return m_connected; }
-    // From a dropped stream until the receiver's status has rejoined the application (or shown it gone).
+    // From a dropped stream until the receiver's status has rejoined the application (or shown
+    // it gone).
     bool isReconnecting() const { return m_reconnecting; }
 
     bool launchApplication(const QString &applicationId);

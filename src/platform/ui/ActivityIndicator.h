@@ -32,6 +32,7 @@ protected:
 private:
     QPixmap spokes(qreal devicePixelRatio) const;
     void drawSpokes(QPainter &painter) const;
+
     Style m_style;
     QColor m_color;
     bool m_hidesWhenStopped = true;
