@@ -55,6 +55,8 @@ private slots:
     void showWithoutReadyAdFailsAtOnceAndFetchesTheNext();
     void aPrefetchedAdExpires();
     void mediaLargerThanTheCacheIsRefused();
+    void anAdEndsByItsAnnouncedDuration();
+    void trackingIsCappedPerEventAndPerAd();
 
 private:
     bool initialise(const QString &adServerPath, double storageUnits = 3.0);
@@ -242,6 +244,7 @@ void TestVastAdSdk::faultsEndAnAcceptedShowInBoundedTime_data()
     QTest::newRow("malformed XML") << "/ads/vast/malformed" << none << 9 << "";
     QTest::newRow("entities") << "/ads/vast/entity" << none << 9 << "";
     QTest::newRow("HTML") << "/ads/vast/html" << none << 9 << "";
+    QTest::newRow("live stream") << "/ads/vast/live" << none << 9 << "202";
     QTest::newRow("wrapper loop") << "/ads/vast/wrapper-loop" << none << 9 << "302";
     QTest::newRow("six wrappers") << "/ads/vast/wrapper?depth=6" << none << 9 << "302";
     QTest::newRow("server 500") << "/ads/vast" << DemoService::Fault{.path = "/ads/vast", .status = 500} << 9 << "";
@@ -306,6 +309,43 @@ void TestVastAdSdk::mediaLargerThanTheCacheIsRefused()
     QTRY_VERIFY_WITH_TIMEOUT(m_events.codes.contains(9), 10000);
     QVERIFY(!m_sdk->isAdReady());
     QVERIFY(QDir(m_cacheDir->path()).entryList(QDir::Files).isEmpty());
+}
+
+
+void TestVastAdSdk::anAdEndsByItsAnnouncedDuration()
+{
+    QVERIFY(initialise("/ads/vast/overrun")); // announces 0.2 s, its clip plays 3 s
+    QTRY_VERIFY_WITH_TIMEOUT(m_sdk->isAdReady(), 10000);
+    AdSdkError error;
+    QVERIFY(m_sdk->showAd(1, &error));
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.codes.contains(7), 8000);
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.codes.contains(8), 8000);
+    QVERIFY2(clock.elapsed() < 200 + AdPlaybackView::kOverrunGraceMs + 2500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(m_events.count(8), 1);
+    QVERIFY(m_events.codes.indexOf(9) >= 0 && m_events.codes.indexOf(9) < m_events.codes.indexOf(8));
+    QTRY_VERIFY_WITH_TIMEOUT(pinged("error"), 5000);
+    for (const Ping &p : pings())
+        QVERIFY2(p.event != "complete", "an ad cut short is not complete");
+    QCOMPARE(pings().last().code, QStringLiteral("202"));
+}
+
+void TestVastAdSdk::trackingIsCappedPerEventAndPerAd()
+{
+    QVERIFY(initialise("/ads/vast/many-trackers")); // every address listed 40 times
+    QTRY_VERIFY_WITH_TIMEOUT(m_sdk->isAdReady(), 10000);
+    AdSdkError error;
+    QVERIFY(m_sdk->showAd(1, &error));
+    QTRY_VERIFY_WITH_TIMEOUT(m_events.codes.contains(8), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(TrackingPinger::isIdle(), 10000);
+    QMap<QString, int> perEvent;
+    for (const Ping &p : pings())
+        ++perEvent[p.event];
+    QCOMPARE(int(pings().size()), VastAdSdk::kMaxPingsPerAd);
+    for (auto it = perEvent.cbegin(); it != perEvent.cend(); ++it)
+        QVERIFY2(it.value() <= VastAdSdk::kMaxPingsPerEvent, qPrintable(it.key()));
+    QCOMPARE(perEvent.value("impression"), VastAdSdk::kMaxPingsPerEvent);
 }
 
 QTEST_MAIN(TestVastAdSdk)

@@ -74,6 +74,19 @@ Reply AdServer::variant(const Request &request, const QString &name) const
         linear.mediaUrl = m_base.to(QStringLiteral("/ads/media/stalled.mp4"));
         return Reply::raw(inlineDocument(linear), kXml);
     }
+    if (name == QLatin1String("overrun")) {
+        linear.duration = QStringLiteral("00:00:00.200"); // the clip plays 3 s
+        return Reply::raw(inlineDocument(linear), kXml);
+    }
+    if (name == QLatin1String("live")) {
+        linear.mediaUrl = m_base.to(QStringLiteral("/ads/media/live.m3u8"));
+        linear.mediaType = QStringLiteral("application/x-mpegURL");
+        return Reply::raw(inlineDocument(linear), kXml);
+    }
+    if (name == QLatin1String("many-trackers")) {
+        linear.copiesOfEachTracker = 40;
+        return Reply::raw(inlineDocument(linear), kXml);
+    }
     if (name == QLatin1String("malformed")) {
         const QByteArray whole = inlineDocument(linear);
         return Reply::raw(whole.left(whole.size() * 2 / 3), kXml);
@@ -110,7 +123,18 @@ Reply AdServer::media(const Request &request) const
         reply.stall = true;
         return reply;
     }
+    if (name == QLatin1String("live.m3u8"))
+        return Reply::raw(livePlaylist(), "application/vnd.apple.mpegurl");
     return Reply::empty(404);
+}
+
+// A live playlist: no end marker, so a player waits for more segments for ever.
+QByteArray AdServer::livePlaylist() const
+{
+    QByteArray playlist = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n";
+    for (int i = 0; i < 3; ++i)
+        playlist += "#EXTINF:2.0,\n" + m_base.to(QStringLiteral("/media/hls/segment%1.ts").arg(i)).toUtf8() + '\n';
+    return playlist;
 }
 
 AdServer::Linear AdServer::defaultLinear() const
@@ -154,20 +178,21 @@ QString AdServer::trackingUrl(const QString &adId, const QString &event) const
     return m_base.to(QStringLiteral("/ads/track?ad=%1&event=%2").arg(adId, event));
 }
 
-void AdServer::writeAdStart(QXmlStreamWriter &xml, const QString &adId, const QString &kind) const
+void AdServer::writeAdStart(QXmlStreamWriter &xml, const QString &adId, const QString &kind, int copies) const
 {
     xml.writeStartElement(QStringLiteral("Ad"));
     xml.writeAttribute(QStringLiteral("id"), adId);
     xml.writeStartElement(kind);
     xml.writeTextElement(QStringLiteral("AdSystem"), QStringLiteral("Brantell demo service"));
-    writeUrlElement(xml, QStringLiteral("Impression"), trackingUrl(adId, QStringLiteral("impression")));
+    for (int i = 0; i < copies; ++i)
+        writeUrlElement(xml, QStringLiteral("Impression"), trackingUrl(adId, QStringLiteral("impression")));
     writeUrlElement(xml, QStringLiteral("Error"), trackingUrl(adId, QStringLiteral("error")) + QStringLiteral("&reason=[ERRORCODE]"));
 }
 
 QByteArray AdServer::inlineDocument(const Linear &linear) const
 {
     return documentOf([&](QXmlStreamWriter &xml) {
-        writeAdStart(xml, linear.adId, QStringLiteral("InLine"));
+        writeAdStart(xml, linear.adId, QStringLiteral("InLine"), linear.copiesOfEachTracker);
         xml.writeTextElement(QStringLiteral("AdTitle"), QStringLiteral("Demo pre-roll"));
         xml.writeStartElement(QStringLiteral("Creatives"));
         xml.writeStartElement(QStringLiteral("Creative"));
@@ -208,16 +233,18 @@ void AdServer::writeLinear(QXmlStreamWriter &xml, const Linear &linear) const
     xml.writeStartElement(QStringLiteral("Linear"));
     if (!linear.skipOffset.isEmpty())
         xml.writeAttribute(QStringLiteral("skipoffset"), linear.skipOffset);
-    xml.writeTextElement(QStringLiteral("Duration"), QStringLiteral("00:00:03"));
+    xml.writeTextElement(QStringLiteral("Duration"), linear.duration);
     xml.writeStartElement(QStringLiteral("TrackingEvents"));
     QStringList events = {"start", "firstQuartile", "midpoint", "thirdQuartile", "complete"};
     if (!linear.skipOffset.isEmpty())
         events << QStringLiteral("skip");
     for (const QString &event : events) {
-        xml.writeStartElement(QStringLiteral("Tracking"));
-        xml.writeAttribute(QStringLiteral("event"), event);
-        xml.writeCDATA(trackingUrl(linear.adId, event));
-        xml.writeEndElement();
+        for (int i = 0; i < linear.copiesOfEachTracker; ++i) {
+            xml.writeStartElement(QStringLiteral("Tracking"));
+            xml.writeAttribute(QStringLiteral("event"), event);
+            xml.writeCDATA(trackingUrl(linear.adId, event));
+            xml.writeEndElement();
+        }
     }
     xml.writeEndElement(); // TrackingEvents
     xml.writeStartElement(QStringLiteral("VideoClicks"));

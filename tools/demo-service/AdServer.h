@@ -28,6 +28,8 @@ private:
         QString mediaUrl;
         QString mediaType = QStringLiteral("video/mp4");
         QString skipOffset; // empty: not skippable
+        QString duration = QStringLiteral("00:00:03");
+        int copiesOfEachTracker = 1;
     };
 
     Reply vast(const Request &request) const;
@@ -38,7 +40,8 @@ private:
     QByteArray wrapperDocument(const QString &adId, const QString &target) const;
     Linear defaultLinear() const;
     void writeLinear(QXmlStreamWriter &xml, const Linear &linear) const;
-    void writeAdStart(QXmlStreamWriter &xml, const QString &adId, const QString &kind) const;
+    void writeAdStart(QXmlStreamWriter &xml, const QString &adId, const QString &kind, int copies = 1) const;
+    QByteArray livePlaylist() const;
     QString trackingUrl(const QString &adId, const QString &event) const;
     QString variantUrl(const Request &request, const QString &name, const QString &query = {}) const;
     static QByteArray documentOf(const std::function<void(QXmlStreamWriter &)> &body);

@@ -28,11 +28,8 @@ AdPlaybackView::AdPlaybackView(const QUrl &media, double skipOffsetSeconds, doub
         surface->show();
     }
     connect(m_player, &MoviePlayer::readyForDisplayChanged, this, [this](bool ready) {
-        if (ready && !m_started && !m_over) {
-            m_started = true;
-            m_watchdog.start(kStallTimeoutMs);
-            emit started();
-        }
+        if (ready && !m_started && !m_over)
+            onFirstFrame();
     });
     connect(m_player, &MoviePlayer::playbackFinished, this,
             [this](MoviePlayer::FinishReason reason, const QString &error) { onFinished(int(reason), error); });
@@ -50,6 +47,9 @@ AdPlaybackView::AdPlaybackView(const QUrl &media, double skipOffsetSeconds, doub
 
     m_tick.setInterval(kTickMs);
     connect(&m_tick, &QTimer::timeout, this, &AdPlaybackView::onTick);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this,
+            [this] { fail(kUnexpectedDurationError, QStringLiteral("the ad ran past its announced duration")); });
     m_watchdog.setSingleShot(true);
     connect(&m_watchdog, &QTimer::timeout, this, [this] {
         fail(m_started ? 405 : 402, m_started ? QStringLiteral("the ad stalled") : QStringLiteral("the ad did not start"));
@@ -79,6 +79,7 @@ void AdPlaybackView::stop()
     m_over = true;
     m_tick.stop();
     m_watchdog.stop();
+    m_deadline.stop();
     if (m_player)
         m_player->stop();
 }
@@ -87,6 +88,20 @@ double AdPlaybackView::duration() const
 {
     const double known = m_player ? m_player->duration() : 0;
     return known > 0 ? known : m_durationHint;
+}
+
+void AdPlaybackView::onFirstFrame()
+{
+    // A stream without an end never completes: the viewer would wait for nothing.
+    if (m_player->movieSourceType() == MoviePlayer::SourceType::Streaming && m_player->duration() <= 0) {
+        fail(kUnexpectedDurationError, QStringLiteral("a live stream is not played as an ad"));
+        return;
+    }
+    m_started = true;
+    m_watchdog.start(kStallTimeoutMs);
+    const qint64 announced = m_durationHint > 0 ? qint64(m_durationHint * 1000) + kOverrunGraceMs : kMaxAdMs;
+    m_deadline.start(int(qMin<qint64>(announced, kMaxAdMs)));
+    emit started();
 }
 
 void AdPlaybackView::onTick()

@@ -15,13 +15,19 @@ class QPushButton;
 // button once the skip offset is reached (when there is one), a click anywhere else on the ad
 // reported as clicked(). It tells how far playback got (quartiles) and ends exactly once:
 // completed, skipped or failed. It never waits unbounded: the first frame must come within
-// kStartTimeoutMs, playback must not stand still for kStallTimeoutMs, and the whole ad must
-// be over within its duration plus kStallTimeoutMs.
+// kStartTimeoutMs, playback must not stand still for kStallTimeoutMs, the whole ad must be
+// over within its duration plus kStallTimeoutMs, and from its first frame it may run no longer
+// than the document's duration plus kOverrunGraceMs, and never longer than kMaxAdMs. A live
+// stream (no end) is refused.
 class AdPlaybackView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kStartTimeoutMs = 5000;
     static constexpr int kStallTimeoutMs = 5000;
+    static constexpr int kOverrunGraceMs = 2000;
+    static constexpr int kMaxAdMs = 120000;
+    // VAST: the creative's duration is not what the document announced.
+    static constexpr int kUnexpectedDurationError = 202;
 
     // skipOffsetSeconds: negative when the ad cannot be skipped. durationHint: seconds from
     // the ad document (0: unknown), used for quartiles until the player knows better.
@@ -49,6 +55,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void onFirstFrame();
     void onTick();
     void onFinished(int reason, const QString &error);
     void end(const std::function<void()> &tell);
@@ -63,6 +70,7 @@ private:
     double m_durationHint;
     QTimer m_tick;
     QTimer m_watchdog;
+    QTimer m_deadline;
     double m_lastPosition = -1;
     int m_quartilesReached = 0;
     bool m_started = false;

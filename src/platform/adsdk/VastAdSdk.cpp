@@ -189,6 +189,7 @@ void VastAdSdk::startPrefetch(int adType)
     m_state = State::Loading;
     m_expiry.stop();
     m_ad = VastAd{};
+    m_pingsLeft = kMaxPingsPerAd;
     m_playable.clear();
     m_loader->load(adTagAddress());
 }
@@ -276,6 +277,7 @@ void VastAdSdk::play()
     m_expiry.stop();
     m_shownAd = m_ad;
     m_fired.clear();
+    m_pingsLeft = kMaxPingsPerAd;
     m_state = State::Idle; // this ad is used up; the next one is fetched after it
     const double duration = m_shownAd.durationSeconds;
     auto *view = new AdPlaybackView(m_playable, m_shownAd.skipOffsetFor(duration), duration, m_parentView);
@@ -305,7 +307,7 @@ void VastAdSdk::onPlaybackStarted()
     tell(7);
     if (!m_fired.contains(QStringLiteral("impression"))) {
         m_fired.insert(QStringLiteral("impression"));
-        TrackingPinger::ping(m_shownAd.impressions);
+        track(m_shownAd.impressions);
     }
     pingOnce(QStringLiteral("creativeView"));
     pingOnce(QStringLiteral("start"));
@@ -318,7 +320,7 @@ void VastAdSdk::onClicked()
         qCInfo(lcAdsdk) << "ad click without an http or https address ignored";
         return;
     }
-    TrackingPinger::ping(m_shownAd.clickTrackings);
+    track(m_shownAd.clickTrackings);
     if (!m_openUrl(target))
         qCInfo(lcAdsdk) << "the browser did not open the ad's address";
 }
@@ -353,13 +355,25 @@ void VastAdSdk::pingOnce(const QString &event)
     if (m_fired.contains(event))
         return;
     m_fired.insert(event);
-    TrackingPinger::ping(m_shownAd.trackings.values(event));
+    // values() lists the last inserted first; the document's order is the reverse.
+    QStringList addresses = m_shownAd.trackings.values(event);
+    std::reverse(addresses.begin(), addresses.end());
+    track(addresses);
 }
 
 void VastAdSdk::pingError(int errorCode)
 {
     const VastAd &ad = m_playback ? m_shownAd : m_ad;
-    TrackingPinger::ping(ad.errors, errorCode);
+    track(ad.errors, errorCode);
+}
+
+void VastAdSdk::track(const QStringList &addresses, int errorCode)
+{
+    const qsizetype allowed = qMin<qsizetype>(qMin(kMaxPingsPerEvent, m_pingsLeft), addresses.size());
+    if (allowed < addresses.size())
+        qCInfo(lcAdsdk) << "tracking capped:" << addresses.size() - allowed << "of" << addresses.size() << "addresses not pinged";
+    m_pingsLeft -= int(allowed);
+    TrackingPinger::ping(addresses.mid(0, allowed), errorCode);
 }
 
 void VastAdSdk::tell(int eventCode, const QString &info)

@@ -31,13 +31,17 @@ class AdPlaybackView;
 // kShowWaitMs of waiting for a prefetch plus the playback's own bounds (AdPlaybackView).
 //
 // Tracking: Impression and start with the first frame, the quartiles, complete and skip each
-// once per ad; Error addresses with the VAST error code; ClickTracking per click.
+// once per ad; Error addresses with the VAST error code; ClickTracking per click. A document
+// (or a chain of them) may list any number of addresses: at most kMaxPingsPerEvent are pinged
+// for one event and kMaxPingsPerAd for one ad, the first listed first.
 class VastAdSdk : public QObject, public VideoAdSdk {
     Q_OBJECT
 public:
     static constexpr qint64 kBytesPerStorageUnit = 10LL * 1024 * 1024;
     static constexpr int kShowWaitMs = 5000;
     static constexpr int kDefaultExpiryMs = 30 * 60 * 1000;
+    static constexpr int kMaxPingsPerEvent = 8;
+    static constexpr int kMaxPingsPerAd = 32;
 
     // cacheDirectory: default "ads" in the user's cache location.
     explicit VastAdSdk(const QString &cacheDirectory = QString(), QObject *parent = nullptr);
@@ -75,6 +79,7 @@ private:
     void finishShow(const QString &info);
     void giveUpWaiting();
 
+    void track(const QStringList &addresses, int errorCode = 0);
     void pingOnce(const QString &event);
     void pingError(int errorCode);
     void tell(int eventCode, const QString &info = {});
@@ -99,5 +104,6 @@ private:
     QPointer<AdPlaybackView> m_playback;
     VastAd m_shownAd;
     QSet<QString> m_fired;
+    int m_pingsLeft = kMaxPingsPerAd; // of the ad being fetched or shown
     std::function<bool(const QUrl &)> m_openUrl;
 };
