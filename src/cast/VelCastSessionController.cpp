@@ -13,6 +13,7 @@
 #include "platform/ui/ImageNamed.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 namespace {
 constexpr int kDeviceLostCheckMs = 1000;
@@ -146,7 +147,8 @@ void VelCastSessionController::showDeviceSheet()
     if (!m_deviceScanner)
         return;
     auto *sheet = new ActionSheet(localized("Connect to Device"), this);
-    for (const CastDevice &device : m_deviceScanner->devices())
+    m_sheetDevices = m_deviceScanner->devices();
+    for (const CastDevice &device : std::as_const(m_sheetDevices))
         sheet->addButtonWithTitle(device.friendlyName);
     sheet->setCancelButtonIndex(sheet->addButtonWithTitle(localized("Cancel")));
     m_sheet = sheet;
@@ -174,7 +176,8 @@ void VelCastSessionController::actionSheetClickedButtonAtIndex(ActionSheet *shee
         return;
     m_sheet = nullptr;
     if (!m_sheetIsSession) {
-        const QList<CastDevice> devices = m_deviceScanner ? m_deviceScanner->devices() : QList<CastDevice>();
+        // The list the viewer saw: the scanner's may have changed while the sheet was up.
+        const QList<CastDevice> devices = std::exchange(m_sheetDevices, {});
         if (buttonIndex < 0 || buttonIndex >= devices.size())
             return; // "Cancel"
         m_selectedDevice = devices.at(buttonIndex);
@@ -236,6 +239,8 @@ void VelCastSessionController::deviceManagerDidConnectToCastApplication(DeviceMa
     m_mediaControlChannel = new MediaControlChannel(this);
     m_mediaControlChannel->setDelegate(this);
     manager->attachChannel(m_mediaControlChannel);
+    if (const RecipeTeaserPtr pending = std::exchange(m_pendingCast, nullptr))
+        loadOnReceiver(*pending);
 }
 
 void VelCastSessionController::deviceManagerDidReceiveApplicationMetadata(DeviceManager *manager,
@@ -251,12 +256,15 @@ void VelCastSessionController::deviceDisconnected()
     release(m_deviceManager);
     m_selectedDevice.reset();
     m_wasMediaPlaying = false;
+    m_pendingCast = nullptr;
+    m_castRequested = false;
 }
 
 void VelCastSessionController::endLostSession()
 {
-    // A video screen left open on a receiver that is gone would show a player nothing drives.
-    const bool hadMedia = hasMediaStatus();
+    // A video screen left open on a receiver that is gone would show a player nothing drives,
+    // whether or not the receiver had reported the media yet.
+    const bool hadMedia = hasMediaStatus() || m_castRequested;
     deviceDisconnected();
     updateButtonStates();
     if (hadMedia)
@@ -288,8 +296,11 @@ void VelCastSessionController::deviceManagerDidFailToConnectToApplication(Device
     if (manager != m_deviceManager)
         return;
     qCInfo(lcCast) << "failed to connect to the application:" << error.description();
+    const bool videoWaiting = m_pendingCast != nullptr;
     deviceDisconnected();
     updateButtonStates();
+    if (videoWaiting)
+        reportCastFailure();
 }
 
 void VelCastSessionController::deviceManagerDidDisconnect(DeviceManager *manager, const CastError &error)
@@ -309,11 +320,23 @@ void VelCastSessionController::castVideo(const RecipeTeaser &teaser)
         return;
     }
     m_lastVideoCastedInfo = std::make_shared<RecipeTeaser>(teaser);
-    if (m_mediaControlChannel) {
-        m_deviceManager->detachChannel(m_mediaControlChannel);
-        m_deviceManager->attachChannel(m_mediaControlChannel);
-        m_mediaControlChannel->requestStatus();
+    if (teaser.mVideoURL.isEmpty())
+        return;
+    m_castRequested = true;
+    if (!m_mediaControlChannel) {
+        // Connected, the receiver application still starting: load once it runs (the launch
+        // has a time limit and reports its failure).
+        m_pendingCast = m_lastVideoCastedInfo;
+        return;
     }
+    loadOnReceiver(teaser);
+}
+
+void VelCastSessionController::loadOnReceiver(const RecipeTeaser &teaser)
+{
+    m_deviceManager->detachChannel(m_mediaControlChannel);
+    m_deviceManager->attachChannel(m_mediaControlChannel);
+    m_mediaControlChannel->requestStatus();
     MediaInformation media;
     media.contentId = teaser.mVideoURL;
     media.streamType = MediaInformation::Buffered;
@@ -322,11 +345,20 @@ void VelCastSessionController::castVideo(const RecipeTeaser &teaser)
     media.metadata.subtitle = teaser.mAuthor;
     if (!teaser.mPictureURL.isEmpty())
         media.metadata.images.append({QUrl(teaser.mPictureURL), int(kImageWidth), int(kImageHeight)});
-    if (teaser.mVideoURL.isEmpty())
+    if (m_mediaControlChannel->loadMedia(media, true, 0) == 0) {
+        reportCastFailure();
         return;
-    if (m_mediaControlChannel)
-        m_mediaControlChannel->loadMedia(media, true, 0);
+    }
     VelUsageEvents::trackVideoAtChromeCast(teaser);
+}
+
+void VelCastSessionController::reportCastFailure()
+{
+    m_castRequested = false; // the video screen closes now; a later loss has nothing to close
+    showAlert(QStringLiteral("Brantell"),
+              QStringLiteral("Connectivity issue with Chromecast device. Please try again or reconnect your device."),
+              nullptr, QStringLiteral("OK"));
+    NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(VelNotification::UserExplicitlyClosedMovie));
 }
 
 void VelCastSessionController::sendMediaCommand(const char *name, qint64 (MediaControlChannel::*command)())
@@ -388,12 +420,9 @@ void VelCastSessionController::mediaControlChannelDidFailToLoadMedia(MediaContro
         return;
     if (m_ignoreDisconnectedLoadFailure && error.code == CastError::DeviceDisconnected)
         return;
-    showAlert(QStringLiteral("Brantell"),
-              QStringLiteral("Connectivity issue with Chromecast device. Please try again or reconnect your device."),
-              nullptr, QStringLiteral("OK"));
     stopCasting();
     qCInfo(lcCast) << "load failed:" << CastError::nameForCode(error.code);
-    NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(VelNotification::UserExplicitlyClosedMovie));
+    reportCastFailure();
 }
 
 // ---- Device-lost check ---------------------------------------------------------------------

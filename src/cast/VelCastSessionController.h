@@ -100,6 +100,8 @@ private:
     void showSessionSheet();
     void disconnectSelectedDevice();
     void endLostSession();
+    void loadOnReceiver(const RecipeTeaser &teaser);
+    void reportCastFailure();
     bool hasMediaStatus() const;
     QString mediaTitle() const;
 
@@ -119,9 +121,14 @@ private:
     int m_idleReason = 0;
     bool m_wasMediaPlaying = false;
     RecipeTeaserPtr m_lastVideoCastedInfo;
+    // Sent before the receiver application ran: loaded once it does.
+    RecipeTeaserPtr m_pendingCast;
+    // A video was sent in this session, so a video screen may be waiting on the receiver.
+    bool m_castRequested = false;
     QTimer m_castDeviceLostTimer;
     QPointer<ActionSheet> m_sheet;
     bool m_sheetIsSession = false;
     bool m_sheetHasMediaTitle = false;
+    QList<CastDevice> m_sheetDevices; // the receivers the device sheet lists, in its order
     std::function<void(DeviceManager *)> m_tuning;
 };

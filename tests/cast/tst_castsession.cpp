@@ -3,6 +3,7 @@
 
 #include "app/VelNotificationNames.h"
 #include "cast/VelCastSessionController.h"
+#include "platform/cast/AvahiBrowser.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
@@ -54,13 +55,14 @@ class TestCastSession : public QObject {
     std::unique_ptr<QObject> observer;
     int closeNotifications = 0;
 
-    void makeController(bool listReceiver = true, int heartbeatMs = 1000)
+    void makeController(bool listReceiver = true, int heartbeatMs = 1000, int requestTimeoutMs = 15000)
     {
         Settings::sharedSettings().setValue(SettingKey::CastReceivers, listReceiver ? fixture.entry() : QString());
         controller = std::make_unique<VelCastSessionController>(host.get());
-        controller->setDeviceManagerTuning([heartbeatMs](DeviceManager *manager) {
+        controller->setDeviceManagerTuning([heartbeatMs, requestTimeoutMs](DeviceManager *manager) {
             manager->setHeartbeatInterval(heartbeatMs);
             manager->setReconnectPolicy(3, 50);
+            manager->setRequestTimeout(requestTimeoutMs);
         });
         controller->prepare();
     }
@@ -111,6 +113,13 @@ private slots:
         closeNotifications = 0;
         NotificationCenter::defaultCenter().addObserver(observer.get(), QString::fromLatin1(VelNotification::UserExplicitlyClosedMovie),
                                                         [this](const Notification &) { ++closeNotifications; });
+    }
+
+    void verifyConnectivityAlertOnce()
+    {
+        QTRY_COMPARE(alerts->shown.size(), 1);
+        QCOMPARE(alerts->shown.at(0).spec.message,
+                 QStringLiteral("Connectivity issue with Chromecast device. Please try again or reconnect your device."));
     }
 
     void cleanup()
@@ -347,6 +356,143 @@ private slots:
         QCOMPARE(closeNotifications, 1);
         QVERIFY(controller->isCastConnected());
         castAndPlay(); // the session still works
+    }
+
+    // A LOAD whose answer cannot come any more: the viewer is told, the video screen closes,
+    // and the next cast is followed again.
+    void unansweredLoad_data()
+    {
+        QTest::addColumn<bool>("dropWhileWaiting");
+        QTest::newRow("connection drops while the load waits") << true;
+        QTest::newRow("receiver never answers the load") << false;
+    }
+
+    void unansweredLoad()
+    {
+        QFETCH(bool, dropWhileWaiting);
+        makeController();
+        connectSession();
+        controller->deviceManager()->setRequestTimeout(300);
+        QObject scope;
+        if (dropWhileWaiting) {
+            connect(fixture.receiver.get(), &CastReceiver::messageReceived, &scope, [this](const CastEnvelope &m) {
+                if (m.type() == QLatin1String("LOAD") && fixture.messages(CastNamespace::Media, QStringLiteral("LOAD")).size() == 1)
+                    fixture.receiver->dropConnections();
+            });
+        } else {
+            fixture.receiver->ignoreNextLoad();
+        }
+        controller->castVideo(teaser());
+        verifyConnectivityAlertOnce();
+        QCOMPARE(closeNotifications, 1);
+        QTRY_VERIFY(controller->isCastConnected() && !controller->deviceManager()->isReconnecting());
+        controller->deviceManager()->setRequestTimeout(15000);
+        castAndPlay();
+        QCOMPARE(alerts->shown.size(), 1);
+        QCOMPARE(closeNotifications, 1);
+    }
+
+    // Cast while the receiver application is still starting: it is loaded once the application
+    // runs, or the viewer is told when it never does.
+    void castBeforeTheApplicationRuns_data()
+    {
+        QTest::addColumn<bool>("applicationStarts");
+        QTest::newRow("application starts late") << true;
+        QTest::newRow("application never starts") << false;
+    }
+
+    void castBeforeTheApplicationRuns()
+    {
+        QFETCH(bool, applicationStarts);
+        makeController(true, 1000, applicationStarts ? 15000 : 300);
+        fixture.receiver->holdLaunches(true);
+        controller->chooseDevice();
+        controller->shownSheet()->dismissWithClickedButtonIndex(0);
+        QTRY_COMPARE(fixture.messages(CastNamespace::Receiver, QStringLiteral("LAUNCH")).size(), 1);
+        QVERIFY(controller->isCastConnected());
+        QVERIFY(!controller->mediaControlChannel());
+        controller->castVideo(teaser());
+        if (applicationStarts) {
+            fixture.receiver->holdLaunches(false);
+            QTRY_COMPARE(int(controller->playerState()), int(MediaStatus::Playing));
+            QCOMPARE(fixture.messages(CastNamespace::Media, QStringLiteral("LOAD")).size(), 1);
+            QVERIFY(alerts->shown.isEmpty());
+            QCOMPARE(closeNotifications, 0);
+            return;
+        }
+        verifyConnectivityAlertOnce();
+        QCOMPARE(closeNotifications, 1);
+        QVERIFY(!controller->isCastConnected());
+        QVERIFY(!controller->selectedDevice());
+        QVERIFY(!host->button->isHidden());
+        QVERIFY(fixture.messages(CastNamespace::Media, QStringLiteral("LOAD")).isEmpty());
+    }
+
+    void receiverLostBeforeTheFirstMediaStatus_data()
+    {
+        QTest::addColumn<bool>("networkDrop");
+        QTest::addColumn<int>("alertsShown");
+        QTest::newRow("application closed on the TV") << false << 0;
+        QTest::newRow("network drop") << true << 1; // the waiting load is reported
+    }
+
+    void receiverLostBeforeTheFirstMediaStatus()
+    {
+        QFETCH(bool, networkDrop);
+        QFETCH(int, alertsShown);
+        makeController();
+        connectSession();
+        fixture.receiver->ignoreNextLoad();
+        controller->castVideo(teaser());
+        QTRY_COMPARE(fixture.messages(CastNamespace::Media, QStringLiteral("LOAD")).size(), 1);
+        QVERIFY(!controller->mediaControlChannel()->mediaStatus());
+        if (networkDrop) {
+            fixture.receiver->stopListening();
+            fixture.receiver->dropConnections();
+        } else {
+            fixture.receiver->closeApplication();
+        }
+        QTRY_VERIFY(controller->deviceManager() == nullptr);
+        QCOMPARE(closeNotifications, 1);
+        QCOMPARE(alerts->shown.size(), alertsShown);
+        QVERIFY(!host->button->isHidden());
+    }
+
+    // The device sheet answers for the receivers it listed, whatever the scanner learnt since.
+    void deviceSheetConnectsTheReceiverItShowed_data()
+    {
+        QTest::addColumn<int>("tapped");
+        QTest::addColumn<bool>("reachesTheFixture");
+        QTest::newRow("tapped the receiver that stayed") << 1 << true;
+        QTest::newRow("tapped the receiver that left") << 0 << false;
+    }
+
+    void deviceSheetConnectsTheReceiverItShowed()
+    {
+        QFETCH(int, tapped);
+        QFETCH(bool, reachesTheFixture);
+        // Discovery on a bus nobody serves: the test plays the daemon through the browser's signals.
+        Settings::sharedSettings().setValue(SettingKey::CastDiscoveryBus, QStringLiteral("unix:path=/nonexistent/bus"));
+        makeController(false);
+        auto *browser = controller->deviceScanner()->findChild<AvahiBrowser *>();
+        QVERIFY(browser);
+        emit browser->deviceFound({QStringLiteral("0123456789abcdef0123456789abcdef"), QStringLiteral("Hall TV"),
+                                   QStringLiteral("127.0.0.1"), 1});
+        emit browser->deviceFound({QStringLiteral("fedcba9876543210fedcba9876543210"), QStringLiteral("Kitchen TV"),
+                                   QStringLiteral("127.0.0.1"), fixture.receiver->port()});
+        controller->chooseDevice();
+        ActionSheet *sheet = controller->shownSheet();
+        QCOMPARE(sheet->buttonTitleAtIndex(0), QStringLiteral("Hall TV"));
+        QCOMPARE(sheet->buttonTitleAtIndex(1), QStringLiteral("Kitchen TV"));
+        emit browser->deviceLost(QStringLiteral("0123456789abcdef0123456789abcdef"));
+        sheet->dismissWithClickedButtonIndex(tapped);
+        if (reachesTheFixture) {
+            QTRY_VERIFY(controller->mediaControlChannel() != nullptr);
+            QCOMPARE(controller->getDeviceName(), QStringLiteral("Kitchen TV"));
+        } else {
+            QTRY_VERIFY(!controller->selectedDevice()); // the gone receiver refuses: back to the list
+            QCOMPARE(receiverConnects(), 0);
+        }
     }
 
     void sessionSheet_data()

@@ -11,6 +11,7 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QUuid>
+#include <utility>
 #include <QtEndian>
 
 namespace {
@@ -194,6 +195,10 @@ void CastReceiver::handleReceiver(Peer *peer, const CastEnvelope &message)
     if (type == QLatin1String("GET_STATUS")) {
         reply(peer, message, {{QStringLiteral("type"), QStringLiteral("RECEIVER_STATUS")}, {QStringLiteral("status"), receiverStatus()}});
     } else if (type == QLatin1String("LAUNCH")) {
+        if (m_launchesHeld) {
+            m_heldLaunches.append({peer->socket, message});
+            return;
+        }
         const QString appId = message.payload.value(QLatin1String("appId")).toString();
         if (appId.isEmpty()) {
             reply(peer, message, {{QStringLiteral("type"), QStringLiteral("LAUNCH_ERROR")}, {QStringLiteral("reason"), QStringLiteral("NOT_FOUND")}});
@@ -266,6 +271,11 @@ void CastReceiver::load(Peer *peer, const CastEnvelope &message)
         qInfo("load failed: %s", qPrintable(why));
         reply(peer, message, {{QStringLiteral("type"), QStringLiteral("LOAD_FAILED")}});
     };
+    if (m_ignoreNextLoad) {
+        m_ignoreNextLoad = false;
+        qInfo("ignoring a load (fault injection)");
+        return;
+    }
     if (m_failNextLoad || contentId.isEmpty()) {
         m_failNextLoad = false;
         fail(contentId.isEmpty() ? QStringLiteral("no contentId") : QStringLiteral("injected fault"));
@@ -336,6 +346,18 @@ void CastReceiver::stopListening()
 {
     if (m_server)
         m_server->close();
+}
+
+void CastReceiver::holdLaunches(bool held)
+{
+    m_launchesHeld = held;
+    if (held)
+        return;
+    const auto waiting = std::exchange(m_heldLaunches, {});
+    for (const auto &[socket, message] : waiting) {
+        if (Peer *peer = peerOf(socket))
+            handleReceiver(peer, message);
+    }
 }
 
 void CastReceiver::reportFinished()

@@ -41,6 +41,10 @@ public:
     void stopListening();
     void setHeartbeatMuted(bool muted) { m_heartbeatMuted = muted; }
     void failNextLoad() { m_failNextLoad = true; }
+    // The next LOAD is never answered, as by a receiver that hangs on it.
+    void ignoreNextLoad() { m_ignoreNextLoad = true; }
+    // While held, LAUNCH requests wait (the application is slow to start); releasing answers them.
+    void holdLaunches(bool held);
     void reportFinished();
     void sendRawToAll(const QByteArray &bytes);
     // The named bad-input faults of the console: garbage, huge-frame, truncated, non-object,
@@ -90,4 +94,7 @@ private:
     double m_fixedDuration = 0;
     bool m_heartbeatMuted = false;
     bool m_failNextLoad = false;
+    bool m_ignoreNextLoad = false;
+    bool m_launchesHeld = false;
+    QList<QPair<QPointer<CastSocket>, CastEnvelope>> m_heldLaunches;
 };

@@ -22,6 +22,12 @@ void runCommand(CastReceiver &receiver, const QString &command)
         receiver.setHeartbeatMuted(false);
     else if (command == QLatin1String("fail-next-load"))
         receiver.failNextLoad();
+    else if (command == QLatin1String("ignore-next-load"))
+        receiver.ignoreNextLoad();
+    else if (command == QLatin1String("hold-launch"))
+        receiver.holdLaunches(true);
+    else if (command == QLatin1String("release-launch"))
+        receiver.holdLaunches(false);
     else if (command == QLatin1String("finish"))
         receiver.reportFinished();
     else if (command == QLatin1String("quit"))
@@ -39,7 +45,7 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Cast V2 receiver emulator. Commands on standard input: close-app, drop, mute-heartbeat, "
-        "unmute-heartbeat, fail-next-load, finish, garbage, huge-frame, truncated, non-object, unknown, "
+        "unmute-heartbeat, fail-next-load, ignore-next-load, hold-launch, release-launch, finish, garbage, huge-frame, truncated, non-object, unknown, "
         "foreign-status, quit."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."), QStringLiteral("address"), QStringLiteral("127.0.0.1")});

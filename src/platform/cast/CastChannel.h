@@ -17,6 +17,8 @@ public:
     DeviceManager *deviceManager() const { return m_manager; }
 
     virtual void didReceiveMessage(const CastEnvelope &message) = 0;
+    // The stream dropped: requests written before it will not be answered.
+    virtual void connectionDidDrop() {}
 
 protected:
     // Adds a fresh requestId; answers it when the message was written to a live connection,

@@ -29,6 +29,11 @@ DeviceManager::DeviceManager(const CastDevice &device, const QString &clientPack
         if (m_socket)
             m_socket->abort(QStringLiteral("connection timed out"));
     });
+    m_launchTimeout.setSingleShot(true);
+    m_launchTimeout.setInterval(m_requestTimeout);
+    QObject::connect(&m_launchTimeout, &QTimer::timeout, this, [this] {
+        failLaunch({CastError::Timeout, QStringLiteral("the application did not start in time")});
+    });
 }
 
 DeviceManager::~DeviceManager()
@@ -49,6 +54,12 @@ void DeviceManager::setReconnectPolicy(int attempts, int firstDelayMilliseconds)
 {
     m_reconnectAttempts = attempts;
     m_reconnectDelay = firstDelayMilliseconds;
+}
+
+void DeviceManager::setRequestTimeout(int milliseconds)
+{
+    m_requestTimeout = milliseconds;
+    m_launchTimeout.setInterval(milliseconds);
 }
 
 // ---- Connection ----------------------------------------------------------------------------
@@ -119,6 +130,7 @@ void DeviceManager::socketClosed(const QString &reason)
     if (!m_reconnecting) {
         m_reconnecting = true;
         m_attempt = 0;
+        dropPendingRequests();
     }
     scheduleReconnect();
 }
@@ -141,12 +153,26 @@ void DeviceManager::scheduleReconnect()
     });
 }
 
+// Answers to requests written on a lost stream never come: whoever waits for one is told now.
+void DeviceManager::dropPendingRequests()
+{
+    QPointer<DeviceManager> alive(this);
+    if (m_launchTimeout.isActive())
+        failLaunch({CastError::NetworkError, QStringLiteral("the connection dropped while launching")});
+    const QList<QPointer<CastChannel>> channels = m_channels;
+    for (const QPointer<CastChannel> &channel : channels) {
+        if (alive && channel)
+            channel->connectionDidDrop();
+    }
+}
+
 void DeviceManager::disconnectFromDevice()
 {
     if (m_transportConnected && m_application)
         send(CastNamespace::Connection, m_application->transportId, {{QStringLiteral("type"), QStringLiteral("CLOSE")}});
     send(CastNamespace::Connection, str(CastNamespace::ReceiverId), {{QStringLiteral("type"), QStringLiteral("CLOSE")}});
     closeSocket();
+    m_launchTimeout.stop();
     m_connected = false;
     m_reconnecting = false;
     m_application.reset();
@@ -184,6 +210,7 @@ bool DeviceManager::launchApplication(const QString &applicationId)
     m_wantedApplicationId = applicationId;
     m_launchedApplication = true;
     m_launchRequestId = nextRequestId();
+    m_launchTimeout.start();
     return send(CastNamespace::Receiver, str(CastNamespace::ReceiverId),
                 {{QStringLiteral("type"), QStringLiteral("LAUNCH")},
                  {QStringLiteral("requestId"), m_launchRequestId},
@@ -268,11 +295,16 @@ void DeviceManager::handleReceiverMessage(const CastEnvelope &message)
         handleReceiverStatus(message.payload.value(QLatin1String("status")).toObject());
     } else if (type == QLatin1String("LAUNCH_ERROR") && message.requestId() == m_launchRequestId
                && !m_wantedApplicationId.isEmpty()) {
-        m_wantedApplicationId.clear();
-        if (DeviceManagerDelegate *d = delegate())
-            d->deviceManagerDidFailToConnectToApplication(
-                this, {CastError::ApplicationNotFound, message.payload.value(QLatin1String("reason")).toString()});
+        failLaunch({CastError::ApplicationNotFound, message.payload.value(QLatin1String("reason")).toString()});
     }
+}
+
+void DeviceManager::failLaunch(const CastError &why)
+{
+    m_launchTimeout.stop();
+    m_wantedApplicationId.clear();
+    if (DeviceManagerDelegate *d = delegate())
+        d->deviceManagerDidFailToConnectToApplication(this, why);
 }
 
 void DeviceManager::finishReconnect()
@@ -316,6 +348,7 @@ void DeviceManager::handleReceiverStatus(const QJsonObject &status)
     }
     if (!found)
         return;
+    m_launchTimeout.stop();
     joinApplication(*found);
     if (DeviceManagerDelegate *d = delegate()) {
         QPointer<DeviceManager> alive(this);

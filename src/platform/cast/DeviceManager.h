@@ -66,6 +66,9 @@ public:
     // A receiver silent for three intervals is lost.
     void setHeartbeatInterval(int milliseconds);
     void setReconnectPolicy(int attempts, int firstDelayMilliseconds);
+    // How long a LAUNCH or a LOAD may wait for its answer before it is reported failed.
+    void setRequestTimeout(int milliseconds);
+    int requestTimeout() const { return m_requestTimeout; }
 
 private:
     void openSocket();
@@ -81,6 +84,8 @@ private:
     void handleReceiverStatus(const QJsonObject &status);
     void joinApplication(const ApplicationMetadata &application);
     void leaveApplication(const CastError &why);
+    void failLaunch(const CastError &why);
+    void dropPendingRequests();
     DeviceManagerDelegate *delegate() const;
 
     CastDevice m_device;
@@ -91,6 +96,8 @@ private:
     QList<QPointer<CastChannel>> m_channels;
     QTimer m_heartbeat;
     QTimer m_connectTimeout;
+    QTimer m_launchTimeout;
+    int m_requestTimeout = 15000;
     QElapsedTimer m_sinceHeard;
     int m_heartbeatInterval = 5000;
     int m_reconnectAttempts = 3;

@@ -8,6 +8,9 @@
 MediaControlChannel::MediaControlChannel(QObject *parent)
     : CastChannel(QString::fromLatin1(CastNamespace::Media), parent)
 {
+    m_loadTimeout.setSingleShot(true);
+    connect(&m_loadTimeout, &QTimer::timeout, this,
+            [this] { failLoad({CastError::Timeout, QStringLiteral("the receiver did not answer the load")}); });
 }
 
 qint64 MediaControlChannel::loadMedia(const MediaInformation &media, bool autoplay, double playPosition)
@@ -16,8 +19,10 @@ qint64 MediaControlChannel::loadMedia(const MediaInformation &media, bool autopl
                                           {QStringLiteral("media"), media.toJson()},
                                           {QStringLiteral("autoplay"), autoplay},
                                           {QStringLiteral("currentTime"), playPosition}});
-    if (requestId)
+    if (requestId) {
         m_loadRequestId = requestId;
+        m_loadTimeout.start(deviceManager()->requestTimeout());
+    }
     return requestId;
 }
 
@@ -62,7 +67,19 @@ void MediaControlChannel::didReceiveMessage(const CastEnvelope &message)
         error.code = CastError::InvalidRequest;
     else if (type != QLatin1String("LOAD_FAILED"))
         return;
+    failLoad(error);
+}
+
+void MediaControlChannel::connectionDidDrop()
+{
+    if (m_loadRequestId != 0)
+        failLoad({CastError::NetworkError, QStringLiteral("the connection dropped while loading")});
+}
+
+void MediaControlChannel::failLoad(const CastError &error)
+{
     m_loadRequestId = 0;
+    m_loadTimeout.stop();
     if (m_delegate)
         m_delegate->mediaControlChannelDidFailToLoadMedia(this, error);
 }
@@ -94,8 +111,10 @@ void MediaControlChannel::handleStatus(const QJsonArray &entries, qint64 request
                                           && m_status->mediaInformation->metadata == status->mediaInformation->metadata);
         m_status = status;
         const bool loadCompleted = requestId != 0 && requestId == m_loadRequestId;
-        if (loadCompleted)
+        if (loadCompleted) {
             m_loadRequestId = 0;
+            m_loadTimeout.stop();
+        }
 
         QPointer<MediaControlChannel> alive(this);
         if (loadCompleted && m_delegate)

@@ -4,6 +4,7 @@
 #include "platform/cast/CastError.h"
 #include "platform/cast/MediaStatus.h"
 
+#include <QTimer>
 #include <optional>
 
 class MediaControlChannel;
@@ -38,13 +39,16 @@ public:
     double approximateStreamPosition() const { return m_status ? m_status->approximateStreamPosition() : 0; }
 
     void didReceiveMessage(const CastEnvelope &message) override;
+    void connectionDidDrop() override;
 
 private:
     qint64 sendSessionCommand(const char *type, QJsonObject payload = {});
     void handleStatus(const QJsonArray &entries, qint64 requestId);
     bool acceptsSession(qint64 mediaSessionId, qint64 requestId) const;
+    void failLoad(const CastError &error);
 
     MediaControlChannelDelegate *m_delegate = nullptr;
     std::optional<MediaStatus> m_status;
     qint64 m_loadRequestId = 0;
+    QTimer m_loadTimeout;
 };
