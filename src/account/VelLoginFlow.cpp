@@ -70,10 +70,10 @@ void VelLoginFlow::loginWithCredentials(const QString &userName, const QString &
 
 void VelLoginFlow::credentialLoginAnswered(const QString &sessionID)
 {
-    if (m_host)
-        m_host->credentialRequestEnded();
     const QString password = std::exchange(m_password, QString());
     if (sessionID.isEmpty()) {
+        if (m_host)
+            m_host->credentialRequestEnded();
         showAlert(kTitle, QStringLiteral("Login unsuccessful, please try again!"), nullptr, QStringLiteral("Ok"));
         return;
     }
@@ -119,10 +119,13 @@ void VelLoginFlow::userDataFetchedSuccessFully(const std::optional<QVariantMap> 
     }
     auto *manager = new VelNetworkManager();
     manager->setDelegate(this);
-    manager->requestForSessionIDwithFbID(QStringLiteral("id=%1&service=facebook&email=%2&username=%3")
+    // The provider's token lets the service check that the id is the viewer's own.
+    const QString token = VelFaceBookManager::sharedManager().activeSession()->accessToken();
+    manager->requestForSessionIDwithFbID(QStringLiteral("id=%1&service=facebook&email=%2&username=%3&access_token=%4")
                                              .arg(formValue(m_userFBData.value(QStringLiteral("id")).toString()),
                                                   formValue(m_userFBData.value(QStringLiteral("email")).toString()),
-                                                  formValue(m_userFBData.value(QStringLiteral("name")).toString())));
+                                                  formValue(m_userFBData.value(QStringLiteral("name")).toString()),
+                                                  formValue(token)));
 }
 
 void VelLoginFlow::facebookLoginAnswered(const QString &sessionID)
@@ -140,17 +143,21 @@ void VelLoginFlow::facebookLoginAnswered(const QString &sessionID)
     defaults.setObject(sessionID, QLatin1String(VelUserDefaultsKey::SessionID));
     VelAppGlobals::sharedAppGlobals().setMSessionID(defaults.stringForKey(QLatin1String(VelUserDefaultsKey::SessionID)));
     requestFavoritesAfterLogin();
-    hideProgress();
     if (m_host)
         m_host->sessionStored(true);
 }
 
 // ---- Answers ---------------------------------------------------------------------------------
 
+// The form stays busy until the list answers: a second tap meanwhile would open a second
+// session that nothing ever logs out.
 void VelLoginFlow::requestFavoritesAfterLogin()
 {
-    if (!VelNetworkManager::checkInternet())
+    if (!VelNetworkManager::checkInternet()) {
+        favoritesAfterLoginFailed();
         return;
+    }
+    showProgress();
     auto *manager = new VelNetworkManager();
     manager->setDelegate(this);
     manager->mReqType = VelRequestType::FavoriteListAfterLogin;
@@ -168,8 +175,10 @@ void VelLoginFlow::didRecieveDataSuccessfully(const QVariant &data, VelRequestTy
         facebookLoginAnswered(data.toString());
         break;
     case VelRequestType::FavoriteListAfterLogin:
-        if (m_host)
+        if (m_host) {
+            m_host->credentialRequestEnded();
             m_host->favoritesAfterLoginArrived(data.value<RecipeTeaserList>());
+        }
         break;
     default:
         break;
@@ -179,7 +188,9 @@ void VelLoginFlow::didRecieveDataSuccessfully(const QVariant &data, VelRequestTy
 void VelLoginFlow::didFailWithMessage(const QString &, VelRequestType requestType)
 {
     hideProgress();
-    if (requestType == VelRequestType::FacebookLogin) {
+    if (requestType == VelRequestType::FavoriteListAfterLogin) {
+        favoritesAfterLoginFailed();
+    } else if (requestType == VelRequestType::FacebookLogin) {
         VelUsageEvents::trackButton(QLatin1String(VelUsageEvents::LoginFacebookFailed));
     } else if (requestType == VelRequestType::VelmoLogin) {
         m_password.clear();
@@ -194,6 +205,10 @@ void VelLoginFlow::didFailWithMessage(const QString &, VelRequestType requestTyp
 // failed check, and the form back as it was.
 void VelLoginFlow::didFailToConnectWithRequestType(VelRequestType requestType)
 {
+    if (requestType == VelRequestType::FavoriteListAfterLogin) {
+        favoritesAfterLoginFailed();
+        return;
+    }
     if (requestType != VelRequestType::VelmoLogin && requestType != VelRequestType::FacebookLogin)
         return;
     hideProgress();
@@ -202,4 +217,15 @@ void VelLoginFlow::didFailToConnectWithRequestType(VelRequestType requestType)
         m_host->credentialRequestEnded();
     showAlert(kTitle, QStringLiteral("Please check your internet connectivity and try again"), nullptr,
               QStringLiteral("Alright!"));
+}
+
+void VelLoginFlow::favoritesAfterLoginFailed()
+{
+    hideProgress();
+    showAlert(kTitle, QStringLiteral("You are logged in, but your favorites could not be loaded. Please try again later."),
+              nullptr, QStringLiteral("OK"));
+    if (m_host) {
+        m_host->credentialRequestEnded();
+        m_host->favoritesAfterLoginFailed();
+    }
 }

@@ -24,6 +24,8 @@ public:
     virtual void sessionStored(bool viaFacebook) { Q_UNUSED(viaFacebook) }
     // The favorites list that follows a successful login.
     virtual void favoritesAfterLoginArrived(const RecipeTeaserList &favorites) = 0;
+    // That list did not come; the viewer is logged in and has been told.
+    virtual void favoritesAfterLoginFailed() {}
 };
 
 // The login steps both forms share: checking the form, the credential and social logins
@@ -61,6 +63,7 @@ private:
     void credentialLoginAnswered(const QString &sessionID);
     void facebookLoginAnswered(const QString &sessionID);
     void requestFavoritesAfterLogin();
+    void favoritesAfterLoginFailed();
 
     DelegatePtr<VelLoginFlowHost> m_host;
     QString m_userName;

@@ -157,6 +157,12 @@ void VelViewController::favoritesAfterLoginArrived(const RecipeTeaserList &favor
     skipTheLoginProcess(nullptr);
 }
 
+// Logged in all the same: the form has done its part.
+void VelViewController::favoritesAfterLoginFailed()
+{
+    skipTheLoginProcess(nullptr);
+}
+
 void VelViewController::alertViewClickedButtonAtIndex(int, int)
 {
     NotificationCenter::defaultCenter().postNotification(QLatin1String(VelNotification::AddFav));

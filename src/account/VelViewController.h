@@ -45,6 +45,7 @@ public:
     void credentialRequestEnded() override;
     void sessionStored(bool viaFacebook) override;
     void favoritesAfterLoginArrived(const RecipeTeaserList &favorites) override;
+    void favoritesAfterLoginFailed() override;
     // AlertViewDelegate: the "Login successful!" alert.
     void alertViewClickedButtonAtIndex(int alertTag, int buttonIndex) override;
     // TextFieldDelegate

@@ -159,6 +159,14 @@ void VeliPhoneLoginViewController::sessionStored(bool viaFacebook)
         NotificationCenter::defaultCenter().postNotification(QLatin1String(VelNotification::AddFav));
 }
 
+// Logged in all the same: the form has done its part.
+void VeliPhoneLoginViewController::favoritesAfterLoginFailed()
+{
+    if (VeliPhoneLoginDelegate *d = delegate())
+        d->updateLoggedStatueLabel();
+    back(nullptr);
+}
+
 // The fetched list is not kept: the favorites page loads its own when it is shown.
 void VeliPhoneLoginViewController::favoritesAfterLoginArrived(const RecipeTeaserList &)
 {

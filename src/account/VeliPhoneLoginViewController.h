@@ -51,6 +51,7 @@ public:
     View *loginProgressHost() override;
     void sessionStored(bool viaFacebook) override;
     void favoritesAfterLoginArrived(const RecipeTeaserList &favorites) override;
+    void favoritesAfterLoginFailed() override;
     // TextFieldDelegate
     bool textFieldShouldReturn(TextField *field) override;
     void textFieldDidBeginEditing(TextField *field) override;

@@ -9,6 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/net/NetworkAccess.h"
+#include "platform/net/Reachability.h"
 #include "platform/social/PostComposer.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "recipe/VelRecipeInfoText.h"
@@ -38,7 +39,8 @@ void VelRecipeSharing::shareOnTwitter()
 {
     const QUrl intentBase(Settings::sharedSettings().value(SettingKey::SocialTweetIntentUrl));
     ViewController *presenter = m_host ? m_host->tweetSheetPresenter() : nullptr;
-    if (!NetworkAccess::isWebAddress(intentBase) || !presenter) {
+    // Offline the post could not be made: say so before the viewer writes it.
+    if (!NetworkAccess::isWebAddress(intentBase) || !presenter || !Reachability::sharedReachability().isReachable()) {
         showSorryAlert();
         return;
     }

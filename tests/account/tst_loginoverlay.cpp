@@ -276,6 +276,44 @@ private slots:
         QCOMPARE(overlaysShown(), 1);
     }
 
+    // After the session answer the form stays busy until the favorites list answers: a second
+    // tap meanwhile would open a second session. A list that fails leaves the viewer logged in
+    // and told.
+    void loginWaitsForTheFavoritesList_data()
+    {
+        QTest::addColumn<bool>("listFails");
+        QTest::newRow("the list comes late") << false;
+        QTest::newRow("the list fails") << true;
+    }
+
+    void loginWaitsForTheFavoritesList()
+    {
+        QFETCH(bool, listFails);
+        DemoService::Fault slow;
+        slow.path = QStringLiteral("/getFavorites.php");
+        slow.delayMs = 1500;
+        if (listFails)
+            slow.status = 500;
+        QVERIFY(service->setFault(slow));
+        auto login = openLoginOverlay();
+        submitCredentials(login.get(), "demo", "demo");
+        QTRY_COMPARE_WITH_TIMEOUT(fresh("/getFavorites.php").size(), 1, 10000);
+        QVERIFY(!login->loginButton()->isEnabled());
+        QVERIFY(ProgressOverlay::overlayForView(login->view()));
+        login->loginButton()->sendActionsForControlEvents(Control::TouchUpInside);
+        QTRY_VERIFY_WITH_TIMEOUT(!alerts->shown.isEmpty(), 10000);
+        QCOMPARE(alerts->shown.size(), 1);
+        QCOMPARE(alerts->shown.first().spec.message,
+                 listFails ? QStringLiteral("You are logged in, but your favorites could not be loaded. Please try again later.")
+                           : QStringLiteral("Login successful!"));
+        QCOMPARE(fresh("/login.php").size(), 1);
+        QVERIFY(!stored(VelUserDefaultsKey::SessionID).isEmpty());
+        QTRY_COMPARE(overlaysShown(), 0);
+        QVERIFY(!ProgressOverlay::overlayForView(login->view()));
+        QCOMPARE(bar()->topBarView()->loginButton()->currentTitle(), QStringLiteral("LOGOUT"));
+        QCOMPARE(root->completedFavorites.size(), listFails ? 0 : 1);
+    }
+
     void emptyFieldsAreAskedFor()
     {
         auto login = openLoginOverlay();
@@ -344,7 +382,7 @@ private slots:
         const QList<QJsonObject> posts = fresh("/tplogin.php");
         QCOMPARE(posts.size(), 1);
         QCOMPARE(bodyOf(posts.first()),
-                 QStringLiteral("id=100001234567&service=facebook&email=zoe%40example.org&username=Zo%C3%AB%20Lef%C3%A8vre"));
+                 QStringLiteral("id=100001234567&service=facebook&email=zoe%40example.org&username=Zo%C3%AB%20Lef%C3%A8vre&access_token=***"));
         QCOMPARE(stored(VelUserDefaultsKey::FBUID), QStringLiteral("100001234567"));
         QCOMPARE(stored(VelUserDefaultsKey::FBUserName), QStringLiteral("Zoë Lefèvre"));
         QVERIFY(!stored(VelUserDefaultsKey::SessionID).isEmpty());

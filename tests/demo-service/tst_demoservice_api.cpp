@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <memory>
 #include <numeric>
@@ -40,6 +41,8 @@ private slots:
     void login_data();
     void login();
     void favoritesBelongToTheSessionUntilLogout();
+    void socialLoginNeedsTheUsersOwnToken_data();
+    void socialLoginNeedsTheUsersOwnToken();
     void search_data();
     void search();
     void contentSearchCountsStartIndexInPages();
@@ -55,6 +58,7 @@ private:
     QString subcategoryUrl(const QString &channel, const QString &subcategory);
     QString login(const QString &user, const QString &password, int *status = nullptr);
     QUrl favoritesUrl(const QString &sessionId) const;
+    QString socialAccessToken(const QString &user);
 
     std::unique_ptr<DemoService> m_service;
     QNetworkAccessManager m_net;
@@ -286,6 +290,58 @@ void TestDemoServiceApi::login()
 QUrl TestDemoServiceApi::favoritesUrl(const QString &sessionId) const
 {
     return m_service->url(QStringLiteral("/getFavorites.php?%1&version=sv3.0&session-id=%2").arg(fixed(), sessionId));
+}
+
+// The code flow of the social provider, as the client's browser and session run it.
+QString TestDemoServiceApi::socialAccessToken(const QString &user)
+{
+    const QString redirect = QStringLiteral("http://127.0.0.1:1/callback");
+    const QString verifier(43, QLatin1Char('v'));
+    const QString clientId = m_service->setting(SettingKey::SocialClientId);
+    QUrlQuery authorize;
+    authorize.setQueryItems({{QStringLiteral("response_type"), QStringLiteral("code")},
+                             {QStringLiteral("client_id"), clientId},
+                             {QStringLiteral("redirect_uri"), redirect},
+                             {QStringLiteral("state"), QStringLiteral("s")},
+                             {QStringLiteral("code_challenge"), verifier},
+                             {QStringLiteral("code_challenge_method"), QStringLiteral("plain")},
+                             {QStringLiteral("user"), user}});
+    const Answer approved = fetch(m_net, m_service->url(QStringLiteral("/oauth/authorize?") + authorize.toString(QUrl::FullyEncoded)));
+    const QString code = QUrlQuery(QUrl(QString::fromUtf8(approved.header("Location")))).queryItemValue(QStringLiteral("code"));
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
+    form.addQueryItem(QStringLiteral("code"), code);
+    form.addQueryItem(QStringLiteral("redirect_uri"), redirect);
+    form.addQueryItem(QStringLiteral("client_id"), clientId);
+    form.addQueryItem(QStringLiteral("code_verifier"), verifier);
+    const Answer token = fetch(m_net, QNetworkRequest(m_service->url(QStringLiteral("/oauth/token"))), "POST",
+                               form.toString(QUrl::FullyEncoded).toUtf8());
+    return token.json().value(QLatin1String("access_token")).toString();
+}
+
+void TestDemoServiceApi::socialLoginNeedsTheUsersOwnToken_data()
+{
+    QTest::addColumn<QString>("tokenOf"); // the user the sent token was given to; empty: none sent
+    QTest::addColumn<bool>("session");
+    QTest::newRow("the user's own token") << "100001234567" << true;
+    QTest::newRow("another user's token") << "100007654321" << false;
+    QTest::newRow("no token") << "" << false;
+}
+
+void TestDemoServiceApi::socialLoginNeedsTheUsersOwnToken()
+{
+    QFETCH(QString, tokenOf);
+    QFETCH(bool, session);
+    QString form = QStringLiteral("id=100001234567&service=facebook&email=zoe%40example.org&username=Zoe");
+    if (!tokenOf.isEmpty()) {
+        const QString token = socialAccessToken(tokenOf);
+        QVERIFY(!token.isEmpty());
+        form += QStringLiteral("&access_token=") + QString::fromLatin1(QUrl::toPercentEncoding(token));
+    }
+    const Answer answer = fetch(m_net, QNetworkRequest(m_service->url(QStringLiteral("/tplogin.php?%1&deviceId=%2").arg(fixed(), kDevice))),
+                                "POST", form.toUtf8());
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.json().value(QLatin1String("session-id")).toString().isEmpty(), !session);
 }
 
 void TestDemoServiceApi::favoritesBelongToTheSessionUntilLogout()

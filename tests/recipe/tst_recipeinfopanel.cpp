@@ -25,6 +25,8 @@
 #include "service/VelUserDefaultsKeys.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -501,10 +503,12 @@ void TestRecipeInfoPanel::tweetOutcome_data()
     QTest::addColumn<bool>("post");
     QTest::addColumn<bool>("opened");
     QTest::addColumn<QString>("alertTitle"); // empty: none
-    QTest::newRow("posted: the intent opens, nothing claimed") << true << true << true << true << "";
-    QTest::newRow("cancelled") << true << true << false << false << "";
-    QTest::newRow("no browser") << true << false << true << false << "Sorry";
-    QTest::newRow("no intent address") << false << true << true << false << "Sorry";
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("posted: the intent opens, nothing claimed") << true << true << true << true << "" << false;
+    QTest::newRow("cancelled") << true << true << false << false << "" << false;
+    QTest::newRow("no browser") << true << false << true << false << "Sorry" << false;
+    QTest::newRow("no intent address") << false << true << true << false << "Sorry" << false;
+    QTest::newRow("offline") << true << true << true << false << "Sorry" << true;
 }
 
 void TestRecipeInfoPanel::tweetOutcome()
@@ -514,6 +518,25 @@ void TestRecipeInfoPanel::tweetOutcome()
     QFETCH(bool, post);
     QFETCH(bool, opened);
     QFETCH(QString, alertTitle);
+    QFETCH(bool, offline);
+    Reachability &reachability = Reachability::sharedReachability();
+    if (offline) {
+        reachability.setUsesSystemState(false);
+        reachability.setHost(QStringLiteral("127.0.0.1:9")); // nothing listens: refused
+        QSignalSpy probed(&reachability, &Reachability::probeFinished);
+        reachability.probe();
+        QVERIFY(probed.wait(5000));
+        QVERIFY(!reachability.isReachable());
+    }
+    auto online = qScopeGuard([&reachability, offline, this] {
+        if (!offline)
+            return;
+        reachability.setHost(service->baseUrl().toString());
+        reachability.setUsesSystemState(true);
+        QSignalSpy probed(&reachability, &Reachability::probeFinished);
+        reachability.probe();
+        probed.wait(5000);
+    });
     const QString intent = service->setting(SettingKey::SocialTweetIntentUrl);
     Settings::sharedSettings().setValue(SettingKey::SocialTweetIntentUrl, intentConfigured ? intent : QString());
     std::optional<BrowserAgent> agent;
@@ -525,7 +548,7 @@ void TestRecipeInfoPanel::tweetOutcome()
 
     button(p, 300)->sendActionsForControlEvents(Control::TouchUpInside);
     auto sheet = std::dynamic_pointer_cast<PostComposer>(screen->presentedViewController());
-    QCOMPARE(bool(sheet), intentConfigured);
+    QCOMPARE(bool(sheet), intentConfigured && !offline);
     const QString shownLink = screen->detail->mURL;
     // The playlist moves on while the sheet is open: what was shown is what goes out.
     screen->detail = fixtureDetail();
@@ -541,7 +564,7 @@ void TestRecipeInfoPanel::tweetOutcome()
     }
     Settings::sharedSettings().setValue(SettingKey::SocialTweetIntentUrl, intent);
 
-    QCOMPARE(alerts.shown.isEmpty(), alertTitle.isEmpty());
+    QCOMPARE(alerts.shown.size(), alertTitle.isEmpty() ? 0 : 1);
     if (!alertTitle.isEmpty())
         QCOMPARE(alerts.shown.last().spec.title, alertTitle);
     if (!agent)

@@ -41,7 +41,8 @@ bool DemoService::start(const Options &options, QString *error)
 void DemoService::addRoutes(const Options &options)
 {
     m_sessions.emplace(m_catalog.accounts());
-    m_recordApi.emplace(m_catalog, *m_sessions, m_state, m_keys, m_base);
+    m_recordApi.emplace(m_catalog, *m_sessions, m_state, m_keys, m_base,
+                        [this](const QString &token) { return m_social ? m_social->userOfAccessToken(token) : QString(); });
     m_contentApi.emplace(m_catalog, *m_sessions, m_keys, m_base);
     m_browseApi.emplace(m_catalog, m_base);
     m_media.emplace(options.mediaDirectory);

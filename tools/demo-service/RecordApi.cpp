@@ -22,8 +22,9 @@ QJsonObject ok(QJsonObject object = {})
 } // namespace
 
 RecordApi::RecordApi(const Catalog &catalog, SessionStore &sessions, const ServiceState &state,
-                     const ServiceKeys &keys, const BaseUrl &base)
+                     const ServiceKeys &keys, const BaseUrl &base, TokenOwner socialUserOfToken)
     : m_catalog(catalog), m_sessions(sessions), m_state(state), m_keys(keys), m_base(base)
+    , m_socialUserOfToken(std::move(socialUserOfToken))
 {
 }
 
@@ -160,6 +161,9 @@ Reply RecordApi::thirdPartyLogin(const Request &request)
     const QString id = request.formValue(QStringLiteral("id"));
     if (id.isEmpty() || request.formValue(QStringLiteral("service")) != QLatin1String("facebook"))
         return Reply::fail(200, QStringLiteral("id and service=facebook are required"), QStringLiteral("400"));
+    // An id alone proves nothing: the provider must know the token as this user's.
+    if (m_socialUserOfToken(request.formValue(QStringLiteral("access_token"))) != id)
+        return Reply::fail(200, QStringLiteral("the access token does not belong to this id"), QStringLiteral("401"));
     const QString sessionId = m_sessions.openSession(QStringLiteral("facebook:") + id);
     return Reply::json(ok({{QStringLiteral("session-id"), sessionId}}));
 }

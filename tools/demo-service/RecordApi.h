@@ -3,6 +3,7 @@
 #include "Reply.h"
 #include "Request.h"
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -17,8 +18,10 @@ struct ServiceState;
 // logout, launch message, search and the filter categories.
 class RecordApi {
 public:
+    // socialUserOfToken: the social provider's user of an access token, or empty.
+    using TokenOwner = std::function<QString(const QString &accessToken)>;
     RecordApi(const Catalog &catalog, SessionStore &sessions, const ServiceState &state,
-              const ServiceKeys &keys, const BaseUrl &base);
+              const ServiceKeys &keys, const BaseUrl &base, TokenOwner socialUserOfToken);
     void addRoutes(Router &router);
 
 private:
@@ -45,4 +48,5 @@ private:
     const ServiceState &m_state;
     const ServiceKeys &m_keys;
     const BaseUrl &m_base;
+    TokenOwner m_socialUserOfToken;
 };

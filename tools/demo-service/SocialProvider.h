@@ -42,6 +42,10 @@ private:
     QJsonObject profileOf(const QString &userId) const;
     // The user of the request's access token (Bearer header or access_token), or empty.
     QString userOfToken(const Request &request) const;
+public:
+    // The user an access token was given to, or empty.
+    QString userOfAccessToken(const QString &token) const { return token.isEmpty() ? QString() : m_tokens.value(token); }
+private:
     QString addPost(const QString &userId, const QJsonObject &story);
     static bool isLoopbackRedirect(const QString &uri);
     static bool verifierMatches(const Grant &grant, const QString &verifier);
