@@ -66,8 +66,31 @@ void VelVideoViewController::viewDidAppear(bool)
 {
     if (m_didCloseVideo)
         return;
+    // Offline nothing can play: one alert, and the viewer is back where the tap came from.
+    if (!VelNetworkManager::checkInternet()) {
+        leaveWithoutPlayer();
+        return;
+    }
     fetchDetailedRecipeInfo();
     playVideo();
+    if (!m_moviePlayerController)
+        leaveWithoutPlayer(); // playVideo said why
+}
+
+// Without a player this full-window screen would show nothing and offer no way out.
+void VelVideoViewController::leaveWithoutPlayer()
+{
+    m_didCloseVideo = true;
+    if (m_detailsRequest)
+        m_detailsRequest->setDelegate(nullptr);
+    ProgressOverlay::hideOverlayForView(view(), false);
+    QPointer<VelVideoViewController> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (!self)
+            return;
+        self->removeMovieControllerFromHiearchy();
+        self->dismissViewControllerAnimated(false);
+    }, Qt::QueuedConnection);
 }
 
 SFCastSessionController *VelVideoViewController::castController() const
@@ -121,15 +144,17 @@ void VelVideoViewController::playVideo()
 
 void VelVideoViewController::fetchDetailedRecipeInfo()
 {
-    ProgressOverlay::showOverlayAddedTo(view(), true);
-    if (!VelNetworkManager::checkInternet() || !m_aReciepeTeaser)
+    if (m_detailsRequest)
+        m_detailsRequest->setDelegate(nullptr);
+    if (!m_aReciepeTeaser || !VelNetworkManager::checkInternet())
         return;
+    ProgressOverlay::showOverlayAddedTo(view(), true);
     auto *logger = new VelNetworkManager;
     logger->setDelegate(this);
     logger->appLoggerWithDocID(m_aReciepeTeaser->mNodeID, m_aReciepeTeaser->mType);
-    auto *details = new VelNetworkManager;
-    details->setDelegate(this);
-    details->requestForRecipeDetail(m_aReciepeTeaser->mRecipeID);
+    m_detailsRequest = new VelNetworkManager;
+    m_detailsRequest->setDelegate(this);
+    m_detailsRequest->requestForRecipeDetail(m_aReciepeTeaser->mRecipeID);
 }
 
 void VelVideoViewController::didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType)
@@ -151,6 +176,11 @@ void VelVideoViewController::didRecieveDataSuccessfully(const QVariant &data, Ve
 void VelVideoViewController::didFailWithMessage(const QString &, VelRequestType)
 {
     ProgressOverlay::hideOverlayForView(view(), true);
+}
+
+void VelVideoViewController::didFailToConnectWithRequestType(VelRequestType requestType)
+{
+    didFailWithMessage(QString(), requestType);
 }
 
 // ---- Playlist ------------------------------------------------------------------------------
@@ -317,7 +347,10 @@ void VelVideoViewController::closeTheVideoView()
         return;
     QPointer<VelVideoViewController> self(this);
     const bool animated = animatesClosing();
-    player->dismissViewControllerAnimated(animated, [self, animated] {
+    // From this screen, so the player goes with whatever it shows (an ad between two videos);
+    // asked of the player, only that would go, and this empty full-window screen would stay
+    // over the browse screen, taking its clicks.
+    dismissViewControllerAnimated(animated, [self, animated] {
         if (!self)
             return;
         self->removeMovieControllerFromHiearchy();

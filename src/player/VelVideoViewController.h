@@ -15,6 +15,7 @@
 #include <QPointer>
 
 class SFCastSessionController;
+class VelNetworkManager;
 class SFPlaybackControlView;
 class VelVideoOverlayView;
 struct Notification;
@@ -67,6 +68,7 @@ public:
     // VelNetworkManagerDelegate
     void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
     void didFailWithMessage(const QString &message, VelRequestType requestType) override;
+    void didFailToConnectWithRequestType(VelRequestType requestType) override;
 
     // VelThumbnailHost: the playlist strip's tiles.
     bool isPresentingPlayer() const override { return m_moviePlayerController != nullptr; }
@@ -87,6 +89,7 @@ private:
     bool isCastConnected() const;
     static void showNoVideoAlert();
     void stopForTeaserWithoutVideo();
+    void leaveWithoutPlayer();
 
     bool m_didCloseVideo = false;
     QPointer<VelVideoOverlayView> m_mainVideoOverlay;
@@ -96,4 +99,6 @@ private:
     QPointer<QObject> m_delegate;
     QPointer<SFPlaybackControlView> m_playerControlView;
     std::shared_ptr<SFPlayerViewController> m_moviePlayerController;
+    // The detail request of the teaser shown; an earlier one's answer is not this teaser's.
+    QPointer<VelNetworkManager> m_detailsRequest;
 };

@@ -20,6 +20,9 @@
 #include "platform/adsdk/VastAdSdk.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
+#include "platform/net/NetworkAccess.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Storyboard.h"
@@ -29,6 +32,11 @@
 #include "recipe/VelRecipeThumbnail.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -133,6 +141,9 @@ private slots:
     void stripTapSetsBothArrowsByTheIndex();
     void stepOntoATeaserWithoutVideoSaysSoAndMovesOn();
     void playsStepsToTheNextTeaserAndClosesWithEscape();
+    void aLateDetailOfTheTeaserBeforeIsDropped();
+    void aScreenThatCannotPlayGoesAwayWithOneMessage_data();
+    void aScreenThatCannotPlayGoesAwayWithOneMessage();
     void emptyVideoAddressPresentsNothing_data();
     void emptyVideoAddressPresentsNothing();
     void aDueAdPlaysBeforeThePlaylistStepAndTheNextTeaserAlwaysStarts_data();
@@ -474,6 +485,74 @@ void TestVideoScreen::playsStepsToTheNextTeaserAndClosesWithEscape()
     QVERIFY(!VelRecipeInfoOverlayView::existingSharedInstance());
 }
 
+// Quick playlist steps: the detail of the teaser stepped away from answers last and must not
+// take the place of the one now shown (the panel would show and share the wrong recipe).
+void TestVideoScreen::aLateDetailOfTheTeaserBeforeIsDropped()
+{
+    PlaybackStage stage;
+    QVERIFY2(stage.start(QSizeF(1024, 768)), qPrintable(stage.service.errorString()));
+    stage.list->at(0)->mRecipeID = QStringLiteral("1001");
+    stage.list->at(1)->mRecipeID = QStringLiteral("1002");
+    DemoService::Fault late;
+    late.path = QStringLiteral("/recipeInfo.php");
+    late.delayMs = 1500;
+    late.times = 1; // the first teaser's detail only
+    QVERIFY(stage.service.setFault(late));
+    QStringList answered;
+    QObject scope;
+    connect(NetworkAccess::manager(), &QNetworkAccessManager::finished, &scope,
+            [&answered](QNetworkReply *reply) { answered << QUrlQuery(reply->url()).queryItemValue(QStringLiteral("nid")); });
+
+    auto screen = presentVideoScreen(stage.root, stage.list->at(0));
+    QTRY_VERIFY_WITH_TIMEOUT(screen->moviePlayerController(), 5000);
+    VelAppGlobals::sharedAppGlobals().setSelectedRecipe(1);
+    screen->playListIconSelected();
+    QTRY_VERIFY_WITH_TIMEOUT(answered.contains(QStringLiteral("1002")), 5000);
+    QTRY_VERIFY(screen->detailedRecipe());
+    const RecipeDetailPtr shown = screen->detailedRecipe();
+    QTRY_VERIFY_WITH_TIMEOUT(answered.contains(QStringLiteral("1001")), 10000);
+    QCOMPARE(screen->detailedRecipe(), shown);
+
+    QTest::keyClick(screen->playerControlView(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!stage.root->presentedViewController(), 5000);
+}
+
+void TestVideoScreen::aScreenThatCannotPlayGoesAwayWithOneMessage_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("offline") << true << "/media/clip1.mp4"
+                             << "Please check your internet connectivity and try again";
+    QTest::newRow("an address the player refuses") << false << "/etc/hostname" << "There is no video found to play.";
+}
+
+void TestVideoScreen::aScreenThatCannotPlayGoesAwayWithOneMessage()
+{
+    QFETCH(bool, offline);
+    QFETCH(QString, address);
+    QFETCH(QString, message);
+    PlaybackStage stage;
+    QVERIFY2(stage.start(QSizeF(1024, 768)), qPrintable(stage.service.errorString()));
+    Reachability &reachability = Reachability::sharedReachability();
+    reachability.setUsesSystemState(false);
+    reachability.setHost(offline ? QStringLiteral("127.0.0.1:9") : stage.service.baseUrl().toString());
+    QSignalSpy probed(&reachability, &Reachability::probeFinished);
+    reachability.probe();
+    QVERIFY(probed.wait(5000));
+    auto online = qScopeGuard([&reachability] { reachability.setUsesSystemState(true); });
+    RecordingAlertPresenter alerts;
+    auto teaser = std::make_shared<RecipeTeaser>(*stage.list->at(0));
+    teaser->mVideoURL = address.startsWith(QLatin1String("/media")) ? stage.service.url(address).toString() : address;
+
+    auto screen = presentVideoScreen(stage.root, teaser);
+    QTRY_VERIFY_WITH_TIMEOUT(!stage.root->presentedViewController(), 5000);
+    QVERIFY(!screen->moviePlayerController());
+    QCOMPARE(alerts.shown.size(), 1);
+    QCOMPARE(alerts.shown.first().spec.message, message);
+    QVERIFY(!ProgressOverlay::overlayForView(screen->view()));
+}
+
 void TestVideoScreen::emptyVideoAddressPresentsNothing_data()
 {
     QTest::addColumn<QString>("address");
@@ -501,19 +580,22 @@ void TestVideoScreen::aDueAdPlaysBeforeThePlaylistStepAndTheNextTeaserAlwaysStar
 {
     QTest::addColumn<QString>("adServer");
     QTest::addColumn<bool>("plays");
-    QTest::newRow("ad") << "/ads/vast" << true;
-    QTest::newRow("skippable ad") << "/ads/vast/skippable" << true;
-    QTest::newRow("no ad") << "/ads/vast/no-ad" << false;
-    QTest::newRow("media 404") << "/ads/vast/broken-media" << false;
-    QTest::newRow("media stalls") << "/ads/vast/stalled-media" << false;
-    QTest::newRow("malformed") << "/ads/vast/malformed" << false;
-    QTest::newRow("server down") << "http://127.0.0.1:9/ads/vast" << false;
+    QTest::addColumn<bool>("closedDuringTheAd");
+    QTest::newRow("ad") << "/ads/vast" << true << false;
+    QTest::newRow("skippable ad") << "/ads/vast/skippable" << true << false;
+    QTest::newRow("no ad") << "/ads/vast/no-ad" << false << false;
+    QTest::newRow("media 404") << "/ads/vast/broken-media" << false << false;
+    QTest::newRow("media stalls") << "/ads/vast/stalled-media" << false << false;
+    QTest::newRow("malformed") << "/ads/vast/malformed" << false << false;
+    QTest::newRow("server down") << "http://127.0.0.1:9/ads/vast" << false << false;
+    QTest::newRow("closed while the ad plays") << "/ads/vast" << true << true;
 }
 
 void TestVideoScreen::aDueAdPlaysBeforeThePlaylistStepAndTheNextTeaserAlwaysStarts()
 {
     QFETCH(QString, adServer);
     QFETCH(bool, plays);
+    QFETCH(bool, closedDuringTheAd);
     DemoService service;
     QVERIFY2(service.isRunning(), qPrintable(service.errorString()));
     QVERIFY(Settings::sharedSettings().load(service.clientConfigPath()));
@@ -547,6 +629,15 @@ void TestVideoScreen::aDueAdPlaysBeforeThePlaylistStepAndTheNextTeaserAlwaysStar
     QVERIFY(adScreen);
     if (plays)
         QTRY_VERIFY_WITH_TIMEOUT(m_adSdk->playbackView() && m_adSdk->playbackView()->player()->readyForDisplay(), 8000);
+    if (closedDuringTheAd) {
+        // Everything goes, the ad screen too: nothing is left over the screen below.
+        ads.yumeDeInit();
+        ads.setAdActivation(false);
+        screen->closeTheVideoView();
+        QTRY_VERIFY_WITH_TIMEOUT(!root->presentedViewController(), 5000);
+        QVERIFY(!screen->view()->superview());
+        return;
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!screen->moviePlayerController()->presentedViewController(), 15000);
     QCOMPARE(movie->contentURL(), service.url(QStringLiteral("/media/clip1.mp4")));
     QTRY_COMPARE_WITH_TIMEOUT(movie->playbackState(), MoviePlayer::PlaybackState::Playing, 10000);
