@@ -334,9 +334,20 @@ void VelBrowseViewController::didRecieveDataSuccessfully(const QVariant &data, V
     }
 }
 
-void VelBrowseViewController::didFailWithMessage(const QString &, VelRequestType)
+void VelBrowseViewController::didFailWithMessage(const QString &, VelRequestType requestType)
 {
     hideProgress();
+    // The viewer asked for the favorites page and would see nothing without a word.
+    if (requestType == VelRequestType::FavoriteList && m_pager.loadMode() == VelLoadMode::Favorites)
+        showAlert(kTitle, QStringLiteral("Unable to connect Server!"), nullptr, QStringLiteral("OK"));
+}
+
+void VelBrowseViewController::didFailToConnectWithRequestType(VelRequestType requestType)
+{
+    hideProgress();
+    if (requestType == VelRequestType::FavoriteList && m_pager.loadMode() == VelLoadMode::Favorites)
+        showAlert(kTitle, QStringLiteral("Please check your internet connectivity and try again"), nullptr,
+                  QStringLiteral("Alright!"));
 }
 
 void VelBrowseViewController::didReceiveAdSettings(const AdSettings &settings)

@@ -107,6 +107,7 @@ public:
     // VelNetworkManagerDelegate
     void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
     void didFailWithMessage(const QString &message, VelRequestType requestType) override;
+    void didFailToConnectWithRequestType(VelRequestType requestType) override;
     void didReceiveAdSettings(const AdSettings &settings) override;
     // The empty-favorites alert.
     void alertViewClickedButtonAtIndex(int alertTag, int buttonIndex) override;

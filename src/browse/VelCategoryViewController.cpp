@@ -701,9 +701,26 @@ void VelCategoryViewController::didRecieveDataSuccessfully(const QVariant &data,
     }
 }
 
-void VelCategoryViewController::didFailWithMessage(const QString &, VelRequestType)
+void VelCategoryViewController::didFailWithMessage(const QString &, VelRequestType requestType)
 {
     hideProgress();
+    if (requestType != VelRequestType::FavoriteList)
+        return;
+    m_isLazyLoading = false;
+    // The viewer asked for the favorites page and would see nothing without a word.
+    if (m_pager.loadMode() == VelLoadMode::Favorites)
+        showAlert(kTitle, QStringLiteral("Unable to connect Server!"), nullptr, QStringLiteral("OK"));
+}
+
+void VelCategoryViewController::didFailToConnectWithRequestType(VelRequestType requestType)
+{
+    hideProgress();
+    if (requestType != VelRequestType::FavoriteList)
+        return;
+    m_isLazyLoading = false;
+    if (m_pager.loadMode() == VelLoadMode::Favorites)
+        showAlert(kTitle, QStringLiteral("Please check your internet connectivity and try again"), nullptr,
+                  QStringLiteral("Alright!"));
 }
 
 void VelCategoryViewController::didReceiveAdSettings(const AdSettings &settings)

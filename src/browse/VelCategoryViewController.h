@@ -158,6 +158,7 @@ public:
     // VelNetworkManagerDelegate
     void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
     void didFailWithMessage(const QString &message, VelRequestType requestType) override;
+    void didFailToConnectWithRequestType(VelRequestType requestType) override;
     void didReceiveAdSettings(const AdSettings &settings) override;
     void alertViewClickedButtonAtIndex(int alertTag, int buttonIndex) override;
 

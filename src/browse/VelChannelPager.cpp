@@ -5,6 +5,7 @@
 #include "model/RecipeTeaserParser.h"
 #include "model/SubcategoryListParser.h"
 #include "model/VelQueueOperations.h"
+#include "platform/foundation/AlertPresenter.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/NetworkAccess.h"
 #include "service/VelEndpoints.h"
@@ -58,6 +59,8 @@ void VelChannelPager::selectChannel(int index)
         setSections(VelBrowseSection::fromRows(channel.value(QLatin1String(kChannelTypeArray)).value<ChannelItemList>()));
         m_channelItemsIndex = 0;
         m_listener->pagerSectionsReplaced(true);
+    } else {
+        m_listener->pagerSectionsReplaced(false); // the channel before's rows are not this one's
     }
     if (!VelNetworkManager::checkInternet()) {
         emptySections();
@@ -224,7 +227,11 @@ void VelChannelPager::getChannelItemsForRowWithURL(const QString &url, const Ind
         },
         [this, indexPath](HttpGetOperation *op, const QString &error) {
             qCInfo(lcBrowse) << "getChannelItemsForRowWithURL: failed," << error;
+            const bool shown = indexPath.row == m_selectedChannel && m_loadMode == VelLoadMode::Channels;
             finishOperation(indexPath, op);
+            // The viewer chose this channel and sees no rows: say why; the tab asks again.
+            if (shown)
+                showAlert(QStringLiteral("Brantell"), QStringLiteral("Unable to connect Server!"), nullptr, QStringLiteral("OK"));
         });
     operations.downloadInProgress().insert(indexPath, operation);
     operations.downloadOperationsQueue()->addOperation(operation);

@@ -7,6 +7,7 @@
 #include "platform/foundation/DelayedCall.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "support/RecordingAlertPresenter.h"
 
 // The browse screen against the demo service: which requests it sends, in which order, and
@@ -314,6 +315,32 @@ private slots:
         QCOMPARE(screen()->kLoadController(), VelLoadMode::Channels);
         QTRY_VERIFY_WITH_TIMEOUT(allRowsLoaded(), 20000);
         QCOMPARE(item(0)->mParentCategoryName, QString("Quick & Easy"));
+    }
+
+    // With the service failing, a channel change must not leave the channel before's rows under
+    // the new tab without a word; choosing the tab again asks again.
+    void failedChannelChangeSaysSoAndAsksAgain()
+    {
+        waitForStripAtRest();
+        selectChannel(3);
+        QTRY_VERIFY_WITH_TIMEOUT(allRowsLoaded(), 20000);
+        screen()->pager().dropFirstChannelListUnlessSelected(); // the first channel must be asked for
+        alerts.shown.clear();
+        const int lists = f.requestsContaining("/browse/channel.php?id=quick").size();
+        QVERIFY(f.service.setFault({"/browse/channel.php", 500, 0, false, true, "{\"error\":\"maintenance\"}", false, 1}));
+        selectChannel(0);
+        QTRY_COMPARE_WITH_TIMEOUT(alerts.shown.size(), 1, 10000);
+        QCOMPARE(alerts.shown.first().spec.message, QString("Unable to connect Server!"));
+        QCOMPARE(f.requestsContaining("/browse/channel.php?id=quick").size(), lists + 1);
+        QVERIFY(screen()->itemsForChannel().isEmpty());
+        QCOMPARE(screen()->browseView()->browseTableView()->numberOfSections(), 0);
+        QTRY_VERIFY(!ProgressOverlay::overlayForView(screen()->view()));
+
+        selectChannel(0);
+        QTRY_VERIFY_WITH_TIMEOUT(allRowsLoaded(), 20000);
+        QCOMPARE(f.requestsContaining("/browse/channel.php?id=quick").size(), lists + 2);
+        QCOMPARE(item(0)->mParentCategoryName, QString("Quick & Easy"));
+        QCOMPARE(alerts.shown.size(), 1);
     }
 };
 
