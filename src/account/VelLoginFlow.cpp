@@ -47,6 +47,8 @@ void VelLoginFlow::hideProgress()
 
 void VelLoginFlow::loginWithCredentials(const QString &userName, const QString &password)
 {
+    if (m_awaitingFavorites)
+        return;
     if (userName.isEmpty()) {
         showAlert(kTitle, QStringLiteral("Please enter Username"), nullptr, QStringLiteral("OK"));
         return;
@@ -91,6 +93,8 @@ void VelLoginFlow::credentialLoginAnswered(const QString &sessionID)
 
 void VelLoginFlow::loginWithFacebook(const QString &progressText)
 {
+    if (m_awaitingFavorites)
+        return;
     if (!VelNetworkManager::checkInternet())
         return;
     showProgress(progressText);
@@ -158,6 +162,7 @@ void VelLoginFlow::requestFavoritesAfterLogin()
         return;
     }
     showProgress();
+    m_awaitingFavorites = true;
     auto *manager = new VelNetworkManager();
     manager->setDelegate(this);
     manager->mReqType = VelRequestType::FavoriteListAfterLogin;
@@ -175,6 +180,7 @@ void VelLoginFlow::didRecieveDataSuccessfully(const QVariant &data, VelRequestTy
         facebookLoginAnswered(data.toString());
         break;
     case VelRequestType::FavoriteListAfterLogin:
+        m_awaitingFavorites = false;
         if (m_host) {
             m_host->credentialRequestEnded();
             m_host->favoritesAfterLoginArrived(data.value<RecipeTeaserList>());
@@ -221,6 +227,7 @@ void VelLoginFlow::didFailToConnectWithRequestType(VelRequestType requestType)
 
 void VelLoginFlow::favoritesAfterLoginFailed()
 {
+    m_awaitingFavorites = false;
     hideProgress();
     showAlert(kTitle, QStringLiteral("You are logged in, but your favorites could not be loaded. Please try again later."),
               nullptr, QStringLiteral("OK"));

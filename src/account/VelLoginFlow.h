@@ -69,4 +69,5 @@ private:
     QString m_userName;
     QString m_password;
     QVariantMap m_userFBData;
+    bool m_awaitingFavorites = false; // logged in, the favorites list not answered yet
 };

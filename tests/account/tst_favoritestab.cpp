@@ -7,7 +7,9 @@
 #include "platform/ui/OverlayPresenter.h"
 #include "support/RecordingAlertPresenter.h"
 
+#include "platform/foundation/DelayedCall.h"
 #include "platform/net/RequestLimits.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/ProgressOverlay.h"
 
 #include <QElapsedTimer>
@@ -121,6 +123,12 @@ private slots:
         if (fault != "refused")
             QVERIFY(f.service.setFault(f500));
         UserDefaults::standardUserDefaults().setObject(logIn(), VelUserDefaultsKey::SessionID);
+        // A snap of the tab strip still under way would select a channel again meanwhile.
+        VelBrowseView *strip = screen()->browseView();
+        QTRY_VERIFY_WITH_TIMEOUT(DelayedCall::pendingCount(strip) == 0 && !strip->isAnimationInProgress()
+                                     && !Animation::isAnimatingProperty(strip->categoryListView(), "contentOffset")
+                                     && !Animation::isAnimatingProperty(strip->categoryListView(), "alpha"),
+                                 10000);
         alerts.shown.clear();
 
         QElapsedTimer clock;

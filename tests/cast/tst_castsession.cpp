@@ -94,6 +94,13 @@ class TestCastSession : public QObject {
         return n;
     }
 
+    void verifyConnectivityAlertOnce()
+    {
+        QTRY_COMPARE(alerts->shown.size(), 1);
+        QCOMPARE(alerts->shown.at(0).spec.message,
+                 QStringLiteral("Connectivity issue with Chromecast device. Please try again or reconnect your device."));
+    }
+
 private slots:
     void init()
     {
@@ -113,13 +120,6 @@ private slots:
         closeNotifications = 0;
         NotificationCenter::defaultCenter().addObserver(observer.get(), QString::fromLatin1(VelNotification::UserExplicitlyClosedMovie),
                                                         [this](const Notification &) { ++closeNotifications; });
-    }
-
-    void verifyConnectivityAlertOnce()
-    {
-        QTRY_COMPARE(alerts->shown.size(), 1);
-        QCOMPARE(alerts->shown.at(0).spec.message,
-                 QStringLiteral("Connectivity issue with Chromecast device. Please try again or reconnect your device."));
     }
 
     void cleanup()
