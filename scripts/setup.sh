@@ -15,6 +15,7 @@ packages=(
   openssl avahi-daemon iproute2 util-linux dbus
   fonts-lato libfontconfig-dev libglib2.0-dev
   xvfb xauth x11-utils imagemagick locales
+  qt6-wayland weston
   clang libclang-rt-14-dev hyperfine time ccache
 )
 # The machine may bring its own Node.js; Debian's npm conflicts with it.

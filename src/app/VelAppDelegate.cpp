@@ -18,11 +18,13 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/MpvEngine.h"
 #include "platform/media/MpvLibrary.h"
+#include "platform/media/VideoSurface.h"
 #include "platform/net/NetworkAccess.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/ui/WindowPresence.h"
 #include "service/VelNetworkManager.h"
 #include "service/VelRequestType.h"
@@ -75,6 +77,7 @@ VelAppDelegate::~VelAppDelegate()
 {
     // Taking the window down hides it; that is no longer ours to hear.
     m_presence.reset();
+    m_placement.reset(); // writes down a move or resize still pending
     m_window.reset();
     UsageTracker::sharedTracker().stop();
     if (g_delegate == this)
@@ -124,6 +127,10 @@ void VelAppDelegate::buildRootScreen()
 {
     m_window = std::make_unique<Window>(isiPad() ? kTabletWindowSize : kPhoneWindowSize);
     m_window->setWindowTitle(QStringLiteral("Brantell"));
+    VideoSurface::prepareWindow(m_window.get());
+    m_placement = std::make_unique<WindowPlacement>(m_window.get(), isiPad() ? QStringLiteral("tablet")
+                                                                             : QStringLiteral("phone"));
+    m_placement->restore();
     if (isiPad())
         buildTabletRoot();
     else

@@ -13,6 +13,7 @@ struct AdSettings;
 struct Notification;
 class VelRootScreen;
 class Window;
+class WindowPlacement;
 class WindowPresence;
 
 // The application delegate: owns start-up and the application's lifecycle. One per process;
@@ -84,6 +85,7 @@ private:
     void startDeferredWork();
 
     std::unique_ptr<Window> m_window;
+    std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<WindowPresence> m_presence;
     bool m_active = false;
     bool m_deferredWorkStarted = false;

@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "subtitle/SFMovieSubtitle.h"
 #include "subtitle/SFSubtitleController.h"
 #include "subtitle/SFSubtitleMenuViewController.h"
@@ -92,7 +93,14 @@ void SFPlayerViewController::viewDidLoad()
     m_lastStart = 0;
 
     if (m_playControls) {
-        auto *tap = new TapGestureRecognizer([this](TapGestureRecognizer *) { videoTapHandler(); });
+        auto *tap = new TapGestureRecognizer([this](TapGestureRecognizer *recognizer) {
+            videoTapHandler();
+            // A double click also toggles full screen; its first click's toggle of the
+            // controls is undone by the second.
+            auto *window = qobject_cast<Window *>(view()->QWidget::window());
+            if (window && recognizer->tapsInARow() == 2)
+                window->toggleFullScreen();
+        });
         tap->setShouldReceiveTouch(
             [this](TapGestureRecognizer *, View *touched) { return tapShouldReceiveTouch(touched); });
         m_playControls->addGestureRecognizer(tap);

@@ -15,8 +15,6 @@
 #include "recipe/VelCategoryImageViewDelegate.h"
 #include "recipe/VelTilePlayback.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 constexpr qreal kBandHeight = 64;
@@ -101,8 +99,7 @@ void VelCategoryImageView::updateContainerValues(const RecipeTeaserListPtr &teas
 
 QSize VelCategoryImageView::picturePixelSize() const
 {
-    const qreal ratio = qGuiApp->primaryScreen() ? qGuiApp->primaryScreen()->devicePixelRatio() : 1.0;
-    return (m_categoryImageView->bounds().size() * ratio).toSize();
+    return (m_categoryImageView->bounds().size() * m_categoryImageView->pixelsPerPoint()).toSize();
 }
 
 void VelCategoryImageView::showPicture()
@@ -125,15 +122,31 @@ void VelCategoryImageView::fetchImageFromURL(int row)
     m_spinner->raise();
     m_spinner->startAnimating();
     m_categoryImageView->setHidden(true);
+    loadPicture(row);
+}
+
+void VelCategoryImageView::loadPicture(int row)
+{
     ImageLoader::sharedLoader().load(QUrl(m_recipeTeaser->mPictureURL), picturePixelSize(), this,
                                      [this, row](const QImage &image) {
         if (row != m_metaTag)
             return; // the row was reused meanwhile: its own download paints it
         m_spinner->stopAnimating();
         m_categoryImageView->setHidden(false);
-        if (!image.isNull())
+        // A decode for an earlier zoom that comes in late does not replace a sharper one.
+        const bool current = image.size() == picturePixelSize() || m_categoryImageView->image().isNull();
+        if (!image.isNull() && current)
             m_categoryImageView->setImage(Image(image));
     });
+}
+
+// The window was zoomed: the picture is decoded again for the pixels it now covers, the old
+// one shown meanwhile.
+void VelCategoryImageView::pixelDensityChanged()
+{
+    if (m_recipeTeaser && !m_recipeTeaser->mPictureURL.isEmpty()
+        && m_categoryImageView->image().toImage().size() != picturePixelSize())
+        loadPicture(m_metaTag);
 }
 
 void VelCategoryImageView::launchInfoSection()

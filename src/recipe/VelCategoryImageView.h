@@ -45,8 +45,12 @@ public:
     void playVideo();
     void updateFavIconState();
 
+protected:
+    void pixelDensityChanged() override;
+
 private:
     void showPicture();
+    void loadPicture(int row);
     void fetchImageFromURL(int row);
     QSize picturePixelSize() const;
     RecipeTeaserListPtr playlistForLoadMode(VelLoadMode mode) const;

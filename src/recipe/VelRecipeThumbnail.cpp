@@ -24,8 +24,6 @@
 #include "service/VelNetworkManager.h"
 #include "service/VelSession.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <deque>
 
 namespace {
@@ -172,20 +170,40 @@ void VelRecipeThumbnail::fetchImageFromURL()
     m_spinner->raise();
     m_spinner->startAnimating();
     m_recipeImage->setHidden(true);
-    const qreal ratio = qGuiApp->primaryScreen() ? qGuiApp->primaryScreen()->devicePixelRatio() : 1.0;
-    const QSize pixelSize = (bounds().size() * ratio).toSize();
+    loadPicture();
+}
+
+QSize VelRecipeThumbnail::picturePixelSize() const
+{
+    return (bounds().size() * m_recipeImage->pixelsPerPoint()).toSize();
+}
+
+void VelRecipeThumbnail::loadPicture()
+{
     const RecipeTeaserPtr requested = m_teaser;
-    ImageLoader::sharedLoader().load(QUrl(requested->mPictureURL), pixelSize, this,
+    ImageLoader::sharedLoader().load(QUrl(requested->mPictureURL), picturePixelSize(), this,
                                      [this, requested](const QImage &image) {
-        if (!image.isNull())
-            keepPictureOnRecord(requested, image);
         if (requested != m_teaser)
             return; // the tile was reused for another recipe meanwhile: not its picture
-        m_spinner->stopAnimating();
+        // A decode for an earlier zoom that comes in late does not replace a sharper one.
+        const bool current = image.size() == picturePixelSize() || m_recipeImage->image().isNull();
+        if (!image.isNull() && current)
+            keepPictureOnRecord(requested, image);
+        if (m_spinner)
+            m_spinner->stopAnimating();
         m_recipeImage->setHidden(false);
-        if (!image.isNull())
+        if (!image.isNull() && current)
             m_recipeImage->setImage(Image(image));
     });
+}
+
+// The window was zoomed: the picture is decoded again for the pixels it now covers, the old
+// one shown meanwhile.
+void VelRecipeThumbnail::pixelDensityChanged()
+{
+    if (m_teaser && !m_teaser->mPictureURL.isEmpty()
+        && m_recipeImage->image().toImage().size() != picturePixelSize())
+        loadPicture();
 }
 
 void VelRecipeThumbnail::keepPictureOnRecord(const RecipeTeaserPtr &teaser, const QImage &image)

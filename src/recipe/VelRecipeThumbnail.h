@@ -52,7 +52,12 @@ public:
     // find it again in the loader's caches.
     static constexpr int kPicturesKeptOnRecords = 160;
 
+protected:
+    void pixelDensityChanged() override;
+
 private:
+    QSize picturePixelSize() const;
+    void loadPicture();
     void designThumbnailImageWithDetails();
     void designRecipeDetailsOverImage();
     void designFavoriteButtonOverDetails();

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPalette>
 
 #include <chrono>
@@ -36,6 +37,17 @@ VideoSurface::Backend VideoSurface::preferredBackend()
         return probe.create() ? Backend::OpenGL : Backend::Software;
     }();
     return backend;
+}
+
+void VideoSurface::prepareWindow(QWidget *window)
+{
+    if (!window || window->windowHandle() || preferredBackend() != Backend::OpenGL)
+        return;
+    // Qt gives a window its OpenGL-capable surface when one of its widgets renders with
+    // OpenGL at the time the native window is made; this one never shows or draws.
+    auto *placeholder = new QOpenGLWidget(window);
+    placeholder->setObjectName(QStringLiteral("videoSurfacePlaceholder"));
+    placeholder->hide();
 }
 
 void VideoSurface::useBackend(Backend backend)

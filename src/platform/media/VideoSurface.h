@@ -23,6 +23,11 @@ public:
     // OpenGL unless the platform plug-in has no OpenGL or a probe context cannot be made;
     // decided once per process.
     static Backend preferredBackend();
+    // Makes a top-level widget's native window able to show OpenGL video from the start. Call
+    // it before the window is shown: otherwise the first OpenGL surface in it makes Qt create
+    // the native window anew (a new window id, a flicker, and the window manager may move it
+    // or drop its full-screen state).
+    static void prepareWindow(QWidget *window);
 
     Backend backend() const { return m_backend; }
     // True while mpv has somewhere to draw; a file loaded before that plays without video.

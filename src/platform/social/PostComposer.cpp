@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WidgetHost.h"
 
 #include <QPlainTextEdit>
 #include <QShortcut>
@@ -59,10 +60,10 @@ void PostComposer::loadView()
     auto *rule = new View(QRectF(0, 48, kBoxWidth, 1), box);
     rule->setBackgroundColor(QColor(210, 210, 210));
 
-    m_textEdit = new QPlainTextEdit(box);
-    m_textEdit->setGeometry(12, 60, int(kBoxWidth - kPicture - 36), 170);
+    m_textEdit = new QPlainTextEdit;
     m_textEdit->setFrameShape(QFrame::NoFrame);
-    m_textEdit->setFont(Fonts::systemFont(16));
+    auto *editor = new WidgetHost(m_textEdit, QRectF(12, 60, kBoxWidth - kPicture - 36, 170), box);
+    editor->setFont(Fonts::systemFont(16));
     m_textEdit->setPlainText(m_initialText);
     m_textEdit->moveCursor(QTextCursor::End);
     connect(m_textEdit, &QPlainTextEdit::textChanged, this,

@@ -117,13 +117,13 @@ void ActionSheet::dismissWithClickedButtonIndex(int index)
 void ActionSheet::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    m_pressedOutside = m_panel && !m_panel->frame().contains(event->position());
+    m_pressedOutside = m_panel && !m_panel->frame().contains(pointFromWidget(event->position()));
 }
 
 void ActionSheet::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (m_pressedOutside && m_panel && !m_panel->frame().contains(event->position()))
+    if (m_pressedOutside && m_panel && !m_panel->frame().contains(pointFromWidget(event->position())))
         dismissWithClickedButtonIndex(m_cancelIndex);
     m_pressedOutside = false;
 }

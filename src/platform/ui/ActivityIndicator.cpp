@@ -64,7 +64,8 @@ void ActivityIndicator::paintEvent(QPaintEvent *event)
 {
     View::paintEvent(event);
     QPainter p(this);
-    p.drawPixmap(QPointF(0, 0), spokes(devicePixelRatioF()));
+    usePoints(p);
+    p.drawPixmap(QPointF(0, 0), spokes(pixelsPerPoint()));
 }
 
 // Each look (colour, size, step) is drawn once and kept: a screen of tiles waiting for their

@@ -18,8 +18,8 @@ void drawAdjusted(QPainter &painter, const Image &image, const QRectF &rect, Con
         image.draw(painter, rect);
         painter.restore();
     } else if (s & Control::Highlighted) {
-        QImage px = image.toImage((rect.size() * painter.device()->devicePixelRatioF()).toSize()
-                                      .expandedTo(QSize(1, 1)));
+        const QSizeF onDevice = painter.deviceTransform().mapRect(rect).size();
+        QImage px = image.toImage(onDevice.toSize().expandedTo(QSize(1, 1)));
         QPainter p(&px);
         p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
         p.fillRect(px.rect(), QColor(0, 0, 0, 90));
@@ -182,6 +182,7 @@ void Button::paintEvent(QPaintEvent *event)
 {
     View::paintEvent(event);
     QPainter painter(this);
+    usePoints(painter);
     const State s = state();
     const Image bg = backgroundImageForState(s);
     if (!bg.isNull()) {

@@ -75,7 +75,7 @@ void Control::mousePressEvent(QMouseEvent *event)
         return;
     m_tracking = true;
     setHighlighted(true);
-    beginTracking(event->position());
+    beginTracking(pointFromWidget(event->position()));
     sendActionsForControlEvents(TouchDown);
 }
 
@@ -84,8 +84,9 @@ void Control::mouseMoveEvent(QMouseEvent *event)
     event->accept();
     if (!m_tracking)
         return;
-    setHighlighted(touchInside(event->position()));
-    continueTracking(event->position());
+    const QPointF at = pointFromWidget(event->position());
+    setHighlighted(touchInside(at));
+    continueTracking(at);
 }
 
 void Control::mouseReleaseEvent(QMouseEvent *event)
@@ -95,6 +96,7 @@ void Control::mouseReleaseEvent(QMouseEvent *event)
         return;
     m_tracking = false;
     setHighlighted(false);
-    endTracking(event->position());
-    sendActionsForControlEvents(touchInside(event->position()) ? TouchUpInside : TouchUpOutside);
+    const QPointF at = pointFromWidget(event->position());
+    endTracking(at);
+    sendActionsForControlEvents(touchInside(at) ? TouchUpInside : TouchUpOutside);
 }

@@ -8,6 +8,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 
 Image::Image(const QImage &image)
 {
@@ -140,7 +141,9 @@ Image Image::resizable(const QMarginsF &capInsets) const
 void Image::drawStretchable(QPainter &painter, const QRectF &target) const
 {
     // Nine parts: corners keep their size, edges stretch along one axis, the middle along both.
-    const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // Rendered for the device pixels the target covers (zoom and screen ratio alike).
+    const QTransform &device = painter.deviceTransform();
+    const qreal scale = qMax<qreal>(0.01, std::hypot(device.m11(), device.m12()));
     const QImage src = toImage((size() * scale).toSize().expandedTo(QSize(1, 1)));
     const QSizeF s = size();
     const qreal l = m_caps.left(), t = m_caps.top(), r = m_caps.right(), b = m_caps.bottom();

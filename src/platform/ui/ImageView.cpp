@@ -77,6 +77,7 @@ void ImageView::paintEvent(QPaintEvent *event)
     if (img.isNull())
         return;
     QPainter painter(this);
+    usePoints(painter);
     if (clipsToBounds() && cornerRadius() > 0) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setClipPath(roundedBoundsPath());

@@ -111,6 +111,7 @@ void Label::paintEvent(QPaintEvent *event)
         return;
     const Laid &laid = laidOut();
     QPainter painter(this);
+    usePoints(painter);
     painter.setFont(m_font);
     const bool shadow = m_shadowColor.isValid() && m_shadowColor.alpha() > 0;
     const QPointF shadowOffset(m_shadowOffset.width(), m_shadowOffset.height());

@@ -28,8 +28,9 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
+        usePoints(p);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF b(QPointF(0, 0), QSizeF(size()));
+        const QRectF b = bounds();
         const QRectF body = m_arrowUp ? b.adjusted(0, kArrow, 0, 0) : b.adjusted(0, 0, 0, -kArrow);
         QPainterPath path;
         path.addRoundedRect(body, kRadius, kRadius);

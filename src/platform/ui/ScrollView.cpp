@@ -1,6 +1,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QScrollerProperties>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -19,12 +21,6 @@ constexpr int kAnimatedOffsetMs = 300;
 constexpr int kPageSettleMs = 250;
 constexpr qreal kIndicatorThickness = 3;
 constexpr qreal kPointsPerWheelLine = 20;
-
-QRect pixelRect(const QPointF &topLeft, const QSizeF &size)
-{
-    return QRect(int(std::lround(topLeft.x())), int(std::lround(topLeft.y())),
-                 int(std::ceil(size.width())), int(std::ceil(size.height())));
-}
 } // namespace
 
 ScrollView::ScrollView(const QRectF &frame, QWidget *parent)
@@ -36,6 +32,7 @@ ScrollView::ScrollView(const QRectF &frame, QWidget *parent)
       m_wheelTimer(new QTimer(this))
 {
     m_content->setInternalPart(true);
+    m_content->setAutoresizesSubviews(false); // the content plane's size is the content size
     for (View *indicator : {m_hIndicator, m_vIndicator}) {
         indicator->setInternalPart(true);
         indicator->setUserInteractionEnabled(false);
@@ -82,6 +79,11 @@ void ScrollView::applyScrollerProperties()
     p.setScrollMetric(QScrollerProperties::OvershootScrollDistanceFactor, 0.2);
     // Rows scroll sideways inside a table that scrolls up and down: keep a drag on its axis.
     p.setScrollMetric(QScrollerProperties::AxisLockThreshold, 0.6);
+    // A press reaches the content at once. Qt's delayed press is sent again with the pointer's
+    // position in device pixels: at any device pixel ratio but 1 it lands beside the tile or
+    // tab it was meant for. A press that turns into a drag is called off instead (see
+    // cancelPressInContent).
+    p.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
     scroller()->setScrollerProperties(p);
 }
 
@@ -126,16 +128,17 @@ void ScrollView::carryScrollerAlong(const QPointF &jump)
         return;
     // While decelerating, keep the rest of the motion: same distance still to go, from the new
     // place, in about the time it would have taken.
-    const QPointF remaining = s->finalPosition() - (m_offset - jump);
+    const qreal k = pointScale(); // the scroller counts in the widget's pixels
+    const QPointF remaining = s->finalPosition() / k - (m_offset - jump);
     const QPointF ppm = s->pixelPerMeter();
     const QPointF v = s->velocity();
     const qreal speed = std::hypot(v.x() * ppm.x(), v.y() * ppm.y());
     s->resendPrepareEvent(); // the scroller now starts from the new offset
     if (state != QScroller::Scrolling)
         return;
-    const qreal distance = std::hypot(remaining.x(), remaining.y());
+    const qreal distance = std::hypot(remaining.x(), remaining.y()) * k;
     const int ms = speed > 1 ? qBound(50, int(2000 * distance / speed), 3000) : 300;
-    s->scrollTo(m_offset + remaining, ms);
+    s->scrollTo((m_offset + remaining) * k, ms);
 }
 
 void ScrollView::setOffsetFromMotion(const QPointF &offset)
@@ -151,9 +154,7 @@ void ScrollView::applyPresentedOffset(const QPointF &offset)
 {
     m_presentedOffset = offset;
     const QSizeF size = frame().size();
-    const QMarginsF overhang = m_content->overhang();
-    const QSizeF plane = m_contentSize.expandedTo(size).grownBy(overhang);
-    m_content->setGeometry(pixelRect(boundsOrigin() - offset - QPointF(overhang.left(), overhang.top()), plane));
+    m_content->setPresentationFrame(QRectF(-offset, m_contentSize.expandedTo(size)));
     updateIndicators();
     presentedOffsetChanged();
 }
@@ -216,20 +217,24 @@ bool ScrollView::event(QEvent *event)
             return true;
         }
         stopScrollAnimation();
+        // The scroller follows the mouse in the widget's pixels: it is told about the content
+        // in pixels too, so a drag moves the content exactly under the pointer at any zoom.
+        const qreal k = pointScale();
         const QSizeF size = frame().size();
         const QPointF max = maxContentOffset();
-        se->setViewportSize(size);
-        se->setContentPosRange(QRectF(0, 0, max.x(), max.y()));
-        se->setContentPos(m_offset);
-        m_pressPos = se->startPos();
+        se->setViewportSize(size * k);
+        se->setContentPosRange(QRectF(0, 0, max.x() * k, max.y() * k));
+        se->setContentPos(m_offset * k);
+        m_pressPos = pointFromWidget(se->startPos());
+        m_pressWidgetPos = se->startPos();
         if (m_snapInterval > 0)
-            scroller()->setSnapPositionsX(m_snapFirst, m_snapInterval);
+            scroller()->setSnapPositionsX(m_snapFirst * k, m_snapInterval * k);
         else if (m_paging && size.width() > 0 && max.x() > 0)
-            scroller()->setSnapPositionsX(0, size.width());
+            scroller()->setSnapPositionsX(0, size.width() * k);
         else
             scroller()->setSnapPositionsX(QList<qreal>());
         if (m_paging && size.height() > 0 && max.y() > 0)
-            scroller()->setSnapPositionsY(0, size.height());
+            scroller()->setSnapPositionsY(0, size.height() * k);
         else
             scroller()->setSnapPositionsY(QList<qreal>());
         se->accept();
@@ -237,7 +242,7 @@ bool ScrollView::event(QEvent *event)
     }
     if (event->type() == QEvent::Scroll) {
         auto *se = static_cast<QScrollEvent *>(event);
-        setOffsetFromMotion(se->contentPos() + se->overshootDistance());
+        setOffsetFromMotion((se->contentPos() + se->overshootDistance()) / pointScale());
         return true;
     }
     return View::event(event);
@@ -256,6 +261,7 @@ void ScrollView::onScrollerStateChanged(QScroller::State state)
         break;
     case QScroller::Dragging:
         stopScrollAnimation();
+        cancelPressInContent();
         m_dragging = true;
         if (m_delegate)
             m_delegate->scrollViewWillBeginDragging(this);
@@ -289,6 +295,28 @@ void ScrollView::onScrollerStateChanged(QScroller::State state)
     }
 }
 
+// What took the press hears its release far outside, as from a finger that slid off: a control
+// is not clicked, a tap is not recognised. It is handed over directly, like a release passed up
+// from child to parent, but past the event dispatch: there the scroller would take it for the
+// end of the drag. The real release goes to the scroller.
+void ScrollView::cancelPressInContent()
+{
+    const QPointF far(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
+    QMouseEvent release(QEvent::MouseButtonRelease, far, far, far, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    for (QWidget *w = childAt(m_pressWidgetPos.toPoint()); w && w != this; w = w->parentWidget()) {
+        QObject *receiver = w;
+        for (QObject *filter : w->findChildren<TapGestureRecognizer *>(Qt::FindDirectChildrenOnly)) {
+            if (filter->eventFilter(receiver, &release))
+                return;
+        }
+        release.setAccepted(false);
+        receiver->event(&release);
+        if (release.isAccepted())
+            return;
+    }
+}
+
 void ScrollView::stopMotion()
 {
     if (m_dragging)
@@ -308,7 +336,7 @@ void ScrollView::limitFlickToOnePage()
         return;
     const QSizeF page = frame().size();
     const QPointF max = maxContentOffset();
-    const QPointF final = scroller()->finalPosition();
+    const QPointF final = scroller()->finalPosition() / pointScale();
     auto limit = [](qreal at, qreal target, qreal pageLength, qreal maxV) {
         if (pageLength <= 0 || maxV <= 0)
             return target;
@@ -327,7 +355,7 @@ void ScrollView::limitFlickToOnePage()
     if (limited == final)
         return;
     const qreal distance = std::hypot(limited.x() - m_offset.x(), limited.y() - m_offset.y());
-    scroller()->scrollTo(limited, qBound(150, int(distance), kPageSettleMs * 2));
+    scroller()->scrollTo(limited * pointScale(), qBound(150, int(distance), kPageSettleMs * 2));
 }
 
 void ScrollView::stopScrollAnimation()
@@ -395,7 +423,7 @@ void ScrollView::wheelEvent(QWheelEvent *event)
     const bool canX = max.x() > 0, canY = max.y() > 0;
     QPointF delta;
     if (!event->pixelDelta().isNull())
-        delta = QPointF(event->pixelDelta());
+        delta = QPointF(event->pixelDelta()) / pointScale();
     else
         delta = QPointF(event->angleDelta()) / 120.0 * QApplication::wheelScrollLines()
                 * kPointsPerWheelLine;
@@ -490,11 +518,9 @@ void ScrollView::updateIndicators()
         const qreal len = qMax<qreal>(20, extent * extent / content) - 4;
         const qreal off = vertical ? m_presentedOffset.y() : m_presentedOffset.x();
         const qreal pos = 2 + qBound<qreal>(0, off / maxOff, 1) * (extent - 4 - len);
-        const QRect r = (vertical
+        indicator->setPresentationFrame(vertical
             ? QRectF(size.width() - kIndicatorThickness - 2, pos, kIndicatorThickness, len)
-            : QRectF(pos, size.height() - kIndicatorThickness - 2, len, kIndicatorThickness))
-                            .translated(boundsOrigin()).toRect();
-        indicator->setGeometry(r);
+            : QRectF(pos, size.height() - kIndicatorThickness - 2, len, kIndicatorThickness));
         indicator->setHidden(false);
         indicator->raise();
         m_indicatorTimer->start(kIndicatorHideMs);

@@ -85,6 +85,7 @@ protected:
 
 private:
     void onScrollerStateChanged(QScroller::State state);
+    void cancelPressInContent();
     void setOffsetFromMotion(const QPointF &offset);
     void carryScrollerAlong(const QPointF &jump); // user or scroll animation: did-scroll
     void applyPresentedOffset(const QPointF &offset);
@@ -109,7 +110,8 @@ private:
     QPointF m_offset;
     QPointF m_presentedOffset;
     QPointF m_wheelStart;
-    QPointF m_pressPos;
+    QPointF m_pressPos;       // in points
+    QPointF m_pressWidgetPos; // in the widget's pixels
     qreal m_snapFirst = 0;
     qreal m_snapInterval = 0;
     bool m_paging = false;

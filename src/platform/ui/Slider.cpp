@@ -95,6 +95,7 @@ void Slider::paintEvent(QPaintEvent *event)
 {
     View::paintEvent(event);
     QPainter p(this);
+    usePoints(p);
     p.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
         p.setOpacity(0.5);

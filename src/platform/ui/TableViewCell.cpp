@@ -27,7 +27,7 @@ TableViewCell::TableViewCell(const QString &reuseIdentifier, QWidget *parent)
 Label *TableViewCell::textLabel()
 {
     if (!m_textLabel) {
-        m_textLabel = new Label(QRectF(15, 0, qMax<qreal>(0, width() - 30), height()));
+        m_textLabel = new Label(QRectF(15, 0, qMax<qreal>(0, bounds().width() - 30), bounds().height()));
         m_textLabel->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
         m_contentView->addSubview(m_textLabel);
     }

@@ -47,7 +47,7 @@ bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
         if (m_filter && !m_filter(this, touched ? touched : v))
             return false;
         m_tracking = true;
-        m_pressPos = me->position();
+        m_pressPos = v->pointFromWidget(me->position());
         return true; // this view takes the touch, so its release comes back here
     }
     case QEvent::MouseButtonRelease: {
@@ -55,16 +55,19 @@ bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
         if (!m_tracking || me->button() != Qt::LeftButton)
             return false;
         m_tracking = false;
-        const QPointF d = me->position() - m_pressPos;
+        const QPointF at = v->pointFromWidget(me->position());
+        const QPointF d = at - m_pressPos;
         if (qAbs(d.x()) > kSlop || qAbs(d.y()) > kSlop || !v->rect().contains(me->position().toPoint()))
             return true;
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        m_tapCount = (now - m_lastTapMs <= kMultiTapMs) ? m_tapCount + 1 : 1;
+        const bool inARow = now - m_lastTapMs <= kMultiTapMs;
+        m_tapCount = inARow ? m_tapCount + 1 : 1;
+        m_tapsInARow = inARow ? m_tapsInARow + 1 : 1;
         m_lastTapMs = now;
         if (m_tapCount < m_tapsRequired)
             return true;
         m_tapCount = 0;
-        m_location = me->position();
+        m_location = at;
         if (m_action)
             m_action(this);
         return true;

@@ -22,6 +22,8 @@ public:
     void setShouldReceiveTouch(ShouldReceiveTouch filter) { m_filter = std::move(filter); }
     int numberOfTapsRequired() const { return m_tapsRequired; }
     void setNumberOfTapsRequired(int taps) { m_tapsRequired = qMax(1, taps); }
+    // Taps in a row so far, the last one included: 2 on the second click of a double click.
+    int tapsInARow() const { return m_tapsInARow; }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
 
@@ -37,6 +39,7 @@ private:
     ShouldReceiveTouch m_filter;
     int m_tapsRequired = 1;
     int m_tapCount = 0;
+    int m_tapsInARow = 0;
     qint64 m_lastTapMs = 0;
     bool m_enabled = true;
     bool m_tracking = false;

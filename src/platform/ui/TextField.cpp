@@ -11,7 +11,7 @@ TextField::TextField(const QRectF &frame, QWidget *parent)
 {
     m_edit->setFrame(false);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_edit->setFont(Fonts::systemFont(17));
+    setFont(Fonts::systemFont(17));
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textChanged, this, &TextField::textChanged);
     connect(m_edit, &QLineEdit::returnPressed, this, [this] {
@@ -26,8 +26,14 @@ QString TextField::text() const { return m_edit->text(); }
 void TextField::setText(const QString &text) { m_edit->setText(text); }
 QString TextField::placeholder() const { return m_edit->placeholderText(); }
 void TextField::setPlaceholder(const QString &placeholder) { m_edit->setPlaceholderText(placeholder); }
-QFont TextField::font() const { return m_edit->font(); }
-void TextField::setFont(const QFont &font) { m_edit->setFont(font); }
+QFont TextField::font() const { return m_font; }
+
+void TextField::setFont(const QFont &font)
+{
+    m_font = font;
+    m_edit->setFont(scaledFont(font));
+}
+
 bool TextField::isSecureTextEntry() const { return m_edit->echoMode() == QLineEdit::Password; }
 bool TextField::isEnabled() const { return m_edit->isEnabled(); }
 void TextField::setEnabled(bool enabled) { m_edit->setEnabled(enabled); }
@@ -73,7 +79,9 @@ void TextField::updatePalette()
 void TextField::layoutSubviews()
 {
     const qreal inset = m_border == BorderStyle::RoundedRect ? 7 : 0;
-    m_edit->setGeometry(bounds().adjusted(inset, 0, -inset, 0).toRect());
+    // A plain Qt widget: placed and lettered in the window's pixels.
+    m_edit->setGeometry(widgetRect(bounds().adjusted(inset, 0, -inset, 0)));
+    m_edit->setFont(scaledFont(m_font));
 }
 
 bool TextField::becomeFirstResponder()

@@ -61,6 +61,7 @@ private:
     void updatePalette();
 
     QLineEdit *m_edit;
+    QFont m_font; // in points
     DelegatePtr<TextFieldDelegate> m_delegate;
     QColor m_textColor = Qt::black;
     QColor m_placeholderColor = QColor(0, 0, 0, 90);

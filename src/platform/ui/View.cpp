@@ -2,6 +2,7 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -35,13 +36,15 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, m_view->cornerRadius() > 0);
+        const qreal scale = m_view->pointScale();
+        painter.scale(scale, scale);
+        painter.setRenderHint(QPainter::Antialiasing, m_view->cornerRadius() > 0 || scale != 1);
         QPen pen(m_view->borderColor(), m_view->borderWidth());
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         const qreal inset = m_view->borderWidth() / 2;
-        const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+        const QRectF r = QRectF(QPointF(0, 0), QSizeF(size()) / scale).adjusted(inset, inset, -inset, -inset);
         const qreal radius = m_view->cornerRadius();
         if (radius > 0)
             painter.drawRoundedRect(r, radius - inset, radius - inset);
@@ -58,6 +61,12 @@ View::View(QWidget *parent) : View(QRectF(), parent) {}
 
 View::View(const QRectF &frame, QWidget *parent) : QWidget(parent), m_frame(frame)
 {
+    // A view built apart is most likely bound for the key window: built at its zoom, it need
+    // not be laid out again when it arrives.
+    if (auto *parentView = qobject_cast<View *>(parent))
+        m_scale = parentView->m_scale;
+    else if (const Window *window = Window::keyWindow())
+        m_scale = window->pointScale();
     setAttribute(Qt::WA_NoSystemBackground);
     applyFrame(frame);
     if (parent)
@@ -85,20 +94,97 @@ void View::setCenter(const QPointF &center)
 void View::applyFrame(const QRectF &frame)
 {
     m_presentedFrame = frame;
-    QRectF placed = frame.marginsAdded(m_overhang);
-    if (auto *parentView = qobject_cast<View *>(parentWidget()))
+    auto *parentView = qobject_cast<View *>(parentWidget());
+    // A view takes its superview's zoom; a view without one (the window) keeps its own.
+    const bool rescaled = parentView && parentView->m_scale != m_scale;
+    if (rescaled)
+        m_scale = parentView->m_scale; // before the resize: layoutSubviews may read it
+    const QRectF outer = frame.marginsAdded(m_overhang);
+    QRectF placed(outer.topLeft() * m_scale, outer.size() * m_scale);
+    if (parentView)
         placed.translate(parentView->boundsOrigin());
     setGeometry(pixelRect(placed));
+    if (rescaled) {
+        placeSubviewsAgain();
+        updateClipMask();
+        placeBorder();
+        update();
+    }
+}
+
+void View::setRootPointScale(qreal scale)
+{
+    if (scale == m_scale || scale <= 0)
+        return;
+    m_scale = scale;
+    updateClipMask();
+    placeBorder();
+    update();
+}
+
+void View::placeSubviewsAgain()
+{
+    for (QObject *child : children()) {
+        if (auto *sub = qobject_cast<View *>(child))
+            sub->applyFrame(sub->m_presentedFrame);
+    }
+}
+
+void View::announcePixelDensityChange()
+{
+    pixelDensityChanged();
+    for (View *view : findChildren<View *>())
+        view->pixelDensityChanged();
+}
+
+QPointF View::boundsOrigin() const
+{
+    return QPointF(m_overhang.left(), m_overhang.top()) * m_scale;
+}
+
+QRect View::boundsPixels() const
+{
+    return rect().marginsRemoved((m_overhang * m_scale).toMargins());
+}
+
+QTransform View::pointTransform() const
+{
+    const QPointF origin = boundsOrigin();
+    return QTransform(m_scale, 0, 0, m_scale, origin.x(), origin.y());
+}
+
+void View::usePoints(QPainter &painter) const
+{
+    painter.setTransform(pointTransform(), true);
+}
+
+QPointF View::pointFromWidget(const QPointF &position) const
+{
+    return (position - boundsOrigin()) / m_scale;
+}
+
+QRect View::widgetRect(const QRectF &rect) const
+{
+    return pixelRect(pointTransform().mapRect(rect));
+}
+
+QFont View::scaledFont(const QFont &font) const
+{
+    if (m_scale == 1)
+        return font;
+    QFont scaled = font;
+    if (font.pixelSize() > 0)
+        scaled.setPixelSize(qMax(1, qRound(font.pixelSize() * m_scale)));
+    else
+        scaled.setPointSizeF(font.pointSizeF() * m_scale);
+    return scaled;
 }
 
 void View::setOverhang(const QMarginsF &overhang)
 {
     m_overhang = overhang;
     applyFrame(m_presentedFrame);
-    for (QObject *child : children()) {
-        if (auto *sub = qobject_cast<View *>(child))
-            sub->applyFrame(sub->m_presentedFrame);
-    }
+    placeSubviewsAgain();
     placeBorder();
     update();
 }
@@ -198,7 +284,7 @@ void View::placeBorder()
 {
     if (!m_borderOverlay)
         return;
-    m_borderOverlay->setGeometry(QRect(QPoint(0, 0), size()).marginsRemoved(m_overhang.toMargins()));
+    m_borderOverlay->setGeometry(boundsPixels());
     m_borderOverlay->raise();
     m_borderOverlay->update();
 }
@@ -221,7 +307,7 @@ void View::updateClipMask()
     // Own drawing rounds itself smoothly; the (aliased) mask is only for clipping subviews.
     const bool hasChildren = !findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty();
     if (m_clipsToBounds && m_cornerRadius > 0 && width() > 0 && height() > 0 && hasChildren)
-        setMask(QRegion(roundedBoundsPath().toFillPolygon().toPolygon()));
+        setMask(QRegion(roundedBoundsPath().toFillPolygon(pointTransform()).toPolygon()));
     else
         clearMask();
 }
@@ -253,8 +339,11 @@ void View::adopt(View *view)
     View *container = subviewContainer();
     if (view->parentWidget() != container)
         view->setParent(container);
+    const bool rescaled = view->m_scale != container->m_scale;
     view->applyFrame(view->m_presentedFrame);
     view->QWidget::setVisible(!view->m_hidden);
+    if (rescaled)
+        view->announcePixelDensityChange();
 }
 
 void View::addSubview(View *view)
@@ -342,12 +431,16 @@ View *View::window() const
 
 QPointF View::convertPointToView(const QPointF &point, const View *view) const
 {
-    const QPoint inWindow = mapTo(QWidget::window(), boundsOrigin().toPoint());
-    QPointF p = point + QPointF(inWindow);
-    if (!view)
-        return p;
-    const QPoint theirs = view->mapTo(view->QWidget::window(), view->boundsOrigin().toPoint());
-    return p - QPointF(theirs);
+    // Through the top-level widget's pixels: the widgets' offsets are whole pixels, the rest
+    // is carried as fractions.
+    const QPointF local = pointTransform().map(point);
+    const QPoint whole = local.toPoint();
+    const QPointF inTopLevel = QPointF(mapTo(QWidget::window(), whole)) + (local - QPointF(whole));
+    const View *target = view ? view : qobject_cast<const View *>(QWidget::window());
+    if (!target)
+        return inTopLevel;
+    const QPoint theirs = target->mapTo(target->QWidget::window(), QPoint(0, 0));
+    return target->pointFromWidget(inTopLevel - QPointF(theirs));
 }
 
 QRectF View::convertRectToView(const QRectF &rect, const View *view) const
@@ -451,7 +544,7 @@ void View::autoresizeSubviews(const QSizeF &oldSize, const QSizeF &newSize)
 QPainterPath View::roundedBoundsPath() const
 {
     QPainterPath path;
-    const QRectF r = QRectF(QPointF(0, 0), QSizeF(size())).marginsRemoved(m_overhang);
+    const QRectF r = bounds();
     if (m_cornerRadius > 0)
         path.addRoundedRect(r, m_cornerRadius, m_cornerRadius);
     else
@@ -464,11 +557,17 @@ void View::paintBackground(QPainter &painter)
     const QColor bg = m_presentedBackground;
     if (bg.alpha() == 0)
         return;
-    painter.setRenderHint(QPainter::Antialiasing, m_cornerRadius > 0);
-    if (m_cornerRadius > 0)
+    if (m_cornerRadius > 0) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        usePoints(painter);
         painter.fillPath(roundedBoundsPath(), bg);
-    else
-        painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size())).marginsRemoved(m_overhang), bg);
+        painter.restore();
+    } else {
+        // The widget's whole pixels, so that neighbours placed edge to edge leave no seam at
+        // any zoom.
+        painter.fillRect(boundsPixels(), bg);
+    }
 }
 
 void View::paintEvent(QPaintEvent *)

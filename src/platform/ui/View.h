@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QMarginsF>
 #include <QRectF>
+#include <QTransform>
 #include <QWidget>
 
 class TapGestureRecognizer;
 class QGraphicsOpacityEffect;
 
-// The base of every view: a QWidget placed by a frame in points (Qt's logical pixels) in its
-// superview's coordinates. Frame, alpha and background colour are animatable (see Animation):
+// The base of every view: a QWidget placed by a frame in points in its superview's
+// coordinates. One point spans pointScale() of Qt's logical pixels: the window draws the form's
+// surface zoomed to whatever size it has, while views draw, place their subviews and take
+// touches in points, so screens keep their coordinates and hit tests follow the drawing. Frame, alpha and background colour are animatable (see Animation):
 // the getters return the last value set, while drawing follows the running animation.
 //
 // Ownership: a superview owns its subviews. removeFromSuperview() hands the view back to the
@@ -38,6 +42,10 @@ public:
     QPointF center() const { return m_frame.center(); }
     void setCenter(const QPointF &center);
     QRectF presentationFrame() const { return m_presentedFrame; } // what is drawn now
+    // Draws the view at `frame` now, without animating and without touching frame() or the
+    // subviews' frames: for internal parts that follow another value (a scroll view's content
+    // plane and indicators).
+    void setPresentationFrame(const QRectF &frame) { applyFrame(frame); }
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -87,6 +95,18 @@ public:
     bool isDescendantOfView(const View *view) const;
     View *window() const; // the top-level view, or null when not in a window
 
+    // Logical pixels per point: the window's zoom, 1 outside a window.
+    qreal pointScale() const { return m_scale; }
+    // Device pixels per point: what text, icons and pictures are rendered for.
+    qreal pixelsPerPoint() const { return m_scale * devicePixelRatioF(); }
+    // A position in this widget's logical pixels (a mouse event's) in bounds coordinates.
+    QPointF pointFromWidget(const QPointF &position) const;
+    // A rectangle in bounds coordinates in this widget's logical pixels, for a plain Qt widget
+    // placed inside the view.
+    QRect widgetRect(const QRectF &rect) const;
+    // `font` sized for this view's zoom, for a plain Qt widget inside the view.
+    QFont scaledFont(const QFont &font) const;
+
     // Coordinates between views; a null view means the window's coordinates.
     QPointF convertPointToView(const QPointF &point, const View *view) const;
     QRectF convertRectToView(const QRectF &rect, const View *view) const;
@@ -119,11 +139,28 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void childEvent(QChildEvent *event) override;
-    // Paints background colour and border within the corner radius.
+    // Paints background colour and border within the corner radius (painter in pixels).
     void paintBackground(QPainter &painter);
-    QPainterPath roundedBoundsPath() const;
-    // Where the bounds' origin lies in the widget: past the overhang's left and top.
-    QPointF boundsOrigin() const { return QPointF(m_overhang.left(), m_overhang.top()); }
+    QPainterPath roundedBoundsPath() const; // in points
+    // Where the bounds' origin lies in the widget, in logical pixels: past the overhang's left
+    // and top.
+    virtual QPointF boundsOrigin() const;
+    // Makes `painter` (on this widget) draw in points, from the bounds' origin.
+    void usePoints(QPainter &painter) const;
+    // Points to this widget's logical pixels.
+    QTransform pointTransform() const;
+    // The widget's pixels that the bounds cover.
+    QRect boundsPixels() const;
+    // The pixels per point changed: content rendered for the old density (decoded pictures)
+    // may want redoing. Called once a change has settled, not on every step of a resize.
+    virtual void pixelDensityChanged() {}
+    // Sets the zoom of a view that has no superview view (the window) and places the subviews
+    // anew.
+    void setRootPointScale(qreal scale);
+    // Places every subview again (after the zoom or the bounds' origin changed).
+    void placeSubviewsAgain();
+    // Calls pixelDensityChanged() on this view and every view inside it.
+    void announcePixelDensityChange();
 
 private:
     void applyFrame(const QRectF &frame);
@@ -136,6 +173,7 @@ private:
 
     QRectF m_frame;
     QRectF m_presentedFrame;
+    qreal m_scale = 1.0;
     int m_tag = 0;
     qreal m_alpha = 1.0;
     qreal m_presentedAlpha = 1.0;

@@ -1,0 +1,101 @@
+#include "support/DemoService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+// The built application on a Wayland compositor with Qt's native Wayland platform: a headless
+// weston on a private runtime directory, the application browsing the demo service through it.
+// Skips only when weston is not installed or cannot start here (its own words say why).
+class TstWaylandRun : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        QVERIFY2(m_service.isRunning(), qPrintable(m_service.errorString()));
+        const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
+        if (weston.isEmpty())
+            QSKIP("weston is not installed (scripts/setup.sh installs it)");
+        const QString runtime = m_home.filePath("runtime");
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                   | QFileDevice::ExeOwner));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("DISPLAY");
+        m_weston.setProcessEnvironment(env);
+        m_weston.setProcessChannelMode(QProcess::MergedChannels);
+        m_weston.start(weston, {"--backend=headless-backend.so", "--socket=" + kSocket, "--width=1280",
+                                "--height=800", "--idle-time=0"});
+        QVERIFY2(m_weston.waitForStarted(), qPrintable(m_weston.errorString()));
+        const QString socket = runtime + "/" + kSocket;
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket) || m_weston.state() != QProcess::Running, 20000);
+        if (!QFile::exists(socket))
+            QSKIP(qPrintable("weston cannot start here: " + QString::fromLocal8Bit(m_weston.readAll()).right(400)));
+        m_runtime = runtime;
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_weston.state() == QProcess::Running) {
+            m_weston.terminate();
+            if (!m_weston.waitForFinished(5000))
+                m_weston.kill();
+        }
+    }
+
+    void browsesOnWayland_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("tablet") << "tablet";
+        QTest::newRow("phone") << "phone";
+    }
+
+    void browsesOnWayland()
+    {
+        QFETCH(QString, form);
+        const qsizetype pages = m_service.requests("/browse/teasers.php").size();
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "wayland");
+        env.insert("XDG_RUNTIME_DIR", m_runtime);
+        env.insert("WAYLAND_DISPLAY", kSocket);
+        env.remove("DISPLAY");
+        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        env.insert("XDG_STATE_HOME", m_home.filePath("state"));
+        env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
+        env.remove("BRANTELL_CONFIG");
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(BRANTELL_PROGRAM, {"--config", m_service.clientConfigPath(), "--form", form});
+        QVERIFY2(app.waitForStarted(), qPrintable(app.errorString()));
+        // The first teaser page is asked for: the window is up and browsing on Wayland.
+        QTRY_VERIFY2_WITH_TIMEOUT(m_service.requests("/browse/teasers.php").size() > pages
+                                      || app.state() != QProcess::Running,
+                                  qPrintable(QString::fromLocal8Bit(app.readAll())), 30000);
+        QVERIFY2(app.state() == QProcess::Running, qPrintable(QString::fromLocal8Bit(app.readAll())));
+        QVERIFY(m_service.requests("/browse/teasers.php").size() > pages);
+        ::kill(pid_t(app.processId()), SIGTERM);
+        QVERIFY(app.waitForFinished(10000));
+        const QString output = QString::fromLocal8Bit(app.readAll());
+        QVERIFY2(app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0, qPrintable(output));
+        QVERIFY2(!output.contains("protocol error", Qt::CaseInsensitive), qPrintable(output));
+    }
+
+private:
+    const QString kSocket = QStringLiteral("brantell-test");
+    QTemporaryDir m_home;
+    DemoService m_service;
+    QProcess m_weston;
+    QString m_runtime;
+};
+
+QTEST_GUILESS_MAIN(TstWaylandRun)
+#include "tst_waylandrun.moc"
