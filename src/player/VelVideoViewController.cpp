@@ -66,6 +66,7 @@ void VelVideoViewController::viewDidAppear(bool)
 {
     if (m_didCloseVideo)
         return;
+    NotificationCenter::defaultCenter().postNotification(VelNotification::VideoScreenDidAppear, this);
     fetchDetailedRecipeInfo();
     playVideo();
 }
