@@ -6,7 +6,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh"
-"$here/scripts/build.sh"
+# Only what goes into the packages; cpack installs what is built (CMAKE_SKIP_INSTALL_ALL_DEPENDENCY).
+BUILD_TARGETS="brantell demo-service cast-receiver brantell_icons brantell_changelog" "$here/scripts/build.sh"
 build="${BUILD_DIR:-$here/build}"
 out="$build/package"
 rm -rf "$out"
