@@ -9,8 +9,8 @@
 
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
-#include "browse/SFCastSessionController.h"
-#include "browse/VelPlaybackServices.h"
+#include "app/SFCastSessionController.h"
+#include "app/VelPlaybackServices.h"
 #include "model/RecipeTeaser.h"
 #include "platform/adsdk/VastAdSdk.h"
 #include "platform/desktop/MediaPlayerService.h"
