@@ -17,6 +17,7 @@ packages=(
   xvfb xauth x11-utils imagemagick locales
   qt6-wayland weston
   clang libclang-rt-14-dev hyperfine time ccache
+  desktop-file-utils appstream playerctl lintian dpkg-dev
 )
 # The machine may bring its own Node.js; Debian's npm conflicts with it.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

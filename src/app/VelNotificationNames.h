@@ -10,6 +10,8 @@ namespace VelNotification {
 // Screens and playback.
 inline constexpr auto UserExplicitlyClosedMovie = "VEL_USER_EXPLICITLY_CLOSED_MOVIE";
 inline constexpr auto PlaylistIconSelected = "VEL_PLAYLIST_ICON_SELECTED";
+// object: the video screen, shown and about to play.
+inline constexpr auto VideoScreenDidAppear = "BrantellVideoScreenDidAppear";
 inline constexpr auto ResetPrevTab = "RESET_PREV_TAB";
 inline constexpr auto AddFav = "ADD_FAV_NOTIFICATION";
 inline constexpr auto UpdateFavIcon = "UPDATE_FAV_ICON_NOTIFICATION";

@@ -71,6 +71,7 @@ void VelVideoViewController::viewDidAppear(bool)
         leaveWithoutPlayer();
         return;
     }
+    NotificationCenter::defaultCenter().postNotification(VelNotification::VideoScreenDidAppear, this);
     fetchDetailedRecipeInfo();
     playVideo();
     if (!m_moviePlayerController)

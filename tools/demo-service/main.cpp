@@ -7,11 +7,26 @@
 #include <cstdio>
 
 namespace {
+// Installed, the catalogue and media lie in the data directory; in the build tree, in the sources.
+QString installedDataDirectory()
+{
+    const QDir installed(QCoreApplication::applicationDirPath() + QStringLiteral("/" BRANTELL_INSTALLED_DEMO_DATA));
+    return installed.exists() ? installed.canonicalPath() : QString();
+}
+
 QString defaultMediaDirectory()
 {
     const QString assets = qEnvironmentVariable("BRANTELL_ASSETS_DIR");
-    return (assets.isEmpty() ? QStringLiteral(BRANTELL_SOURCE_DIR "/.assets") : assets)
-           + QStringLiteral("/media");
+    if (!assets.isEmpty())
+        return assets + QStringLiteral("/media");
+    const QString installed = installedDataDirectory();
+    return installed.isEmpty() ? QStringLiteral(BRANTELL_SOURCE_DIR "/.assets/media") : installed + QStringLiteral("/media");
+}
+
+QString defaultCatalogDirectory()
+{
+    const QString installed = installedDataDirectory();
+    return installed.isEmpty() ? QStringLiteral(BRANTELL_DEMO_CATALOG_DIR) : installed + QStringLiteral("/catalog");
 }
 
 bool parse(const QStringList &arguments, DemoService::Options *options, QString *error)
@@ -22,7 +37,7 @@ bool parse(const QStringList &arguments, DemoService::Options *options, QString 
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port (0: any free port)."),
                                   QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption catalog(QStringLiteral("catalog"), QStringLiteral("Catalogue directory."),
-                                     QStringLiteral("DIR"), QStringLiteral(BRANTELL_DEMO_CATALOG_DIR));
+                                     QStringLiteral("DIR"), defaultCatalogDirectory());
     const QCommandLineOption requestLog(QStringLiteral("request-log"),
                                         QStringLiteral("Append every request to FILE as JSON lines."),
                                         QStringLiteral("FILE"));

@@ -1,6 +1,7 @@
 #include "platform/foundation/Bundle.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #ifndef BRANTELL_VERSION
 #define BRANTELL_VERSION "1.0.0"
@@ -42,6 +43,12 @@ QString Bundle::resourcePath() const
     const QByteArray env = qgetenv("BRANTELL_RESOURCES");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
+#ifdef BRANTELL_INSTALLED_RESOURCE_DIR
+    // Installed: the data directory beside the program's; run from the build tree: the sources.
+    const QDir installed(QCoreApplication::applicationDirPath() + QStringLiteral("/" BRANTELL_INSTALLED_RESOURCE_DIR));
+    if (installed.exists())
+        return installed.canonicalPath();
+#endif
 #ifdef BRANTELL_RESOURCE_DIR
     return QStringLiteral(BRANTELL_RESOURCE_DIR);
 #else

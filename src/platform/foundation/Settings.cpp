@@ -48,6 +48,22 @@ QString Settings::defaultPath()
            + QStringLiteral("/Brantell/deployment.ini");
 }
 
+QString Settings::keysBySection()
+{
+    QStringList sections;
+    QHash<QString, QStringList> keys;
+    for (const char *key : SettingKey::kAll) {
+        const QString section = QString::fromLatin1(key).section(u'/', 0, 0);
+        if (!keys.contains(section))
+            sections << section;
+        keys[section] << QString::fromLatin1(key).section(u'/', 1);
+    }
+    QString text;
+    for (const QString &section : std::as_const(sections))
+        text += QStringLiteral("[%1] %2\n").arg(section, keys.value(section).join(QStringLiteral(", ")));
+    return text;
+}
+
 bool Settings::load(const QString &path)
 {
     if (!QFileInfo(path).isReadable()) {

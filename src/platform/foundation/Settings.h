@@ -32,6 +32,14 @@ inline constexpr auto SocialClientId = "social/clientId";
 inline constexpr auto SocialFeedDialogUrl = "social/feedDialogUrl";
 inline constexpr auto SocialTweetIntentUrl = "social/tweetIntentUrl"; // web page taking text & url
 inline constexpr auto AdServerUrl = "ads/serverUrl";
+
+inline constexpr const char *kAll[] = {
+    RecordApiHost, ContentApiHost, AccessToken, FoodDiaryToken, AppLoggerUrl, CategoryMapperUrl,
+    StoreLookupHost, StorePageHost, StoreAppId, CrashReporterKey, CrashCollectorUrl,
+    AnalyticsAccountId, AnalyticsCollectorUrl, CastReceiverAppId, CastReceivers, CastDiscoveryBus,
+    SiteHomePage, ReachabilityHost, SocialAuthorizeUrl, SocialTokenUrl, SocialGraphUrl,
+    SocialClientId, SocialFeedDialogUrl, SocialTweetIntentUrl, AdServerUrl,
+};
 } // namespace SettingKey
 
 class Settings {
@@ -50,6 +58,8 @@ public:
     QString path() const { return m_path; }
 
     static QString defaultPath();
+    // The keys of the file by section, one "[section] key, key, ..." line each.
+    static QString keysBySection();
 
 private:
     Settings() = default;
