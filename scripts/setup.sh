@@ -16,6 +16,7 @@ packages=(
   fonts-lato libfontconfig-dev libglib2.0-dev
   xvfb xauth x11-utils imagemagick locales
   clang libclang-rt-14-dev hyperfine time ccache
+  at-spi2-core python3-pyatspi
 )
 # The machine may bring its own Node.js; Debian's npm conflicts with it.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

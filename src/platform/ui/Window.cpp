@@ -1,5 +1,8 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/AccessibleFactory.h"
+#include "platform/ui/KeyboardNavigator.h"
+
 #include <QPointer>
 
 namespace {
@@ -11,6 +14,8 @@ Window::Window(const QSizeF &size) : View(QRectF(QPointF(0, 0), size), nullptr)
 {
     setFixedSize(size.toSize());
     setBackgroundColor(Qt::black);
+    AccessibleFactory::install();
+    KeyboardNavigator::install();
     if (!g_keyWindow)
         g_keyWindow = this;
 }
