@@ -12,6 +12,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/ui/AccessibleTraits.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
@@ -147,6 +148,7 @@ void VelRecipeThumbnail::updateContentsWithRecipe()
         m_spinner->setCenter(m_recipeImage->frame().center());
         fetchImageFromURL();
     }
+    m_recipeImage->setAccessibleName(QStringLiteral("%1, by %2").arg(JsonText::capitalized(m_teaser->mTitle), m_teaser->mAuthor));
     if (m_recipeTitle) {
         const qreal width = bounds().width() - 20;
         const QString title = JsonText::capitalized(m_teaser->mTitle);
@@ -212,6 +214,8 @@ void VelRecipeThumbnail::designFavoriteButtonOverDetails()
     m_addToFavBtn->setTag(tag());
     m_addToFavBtn->setBackgroundImage(ImageNamed::image(favoritesMode ? QStringLiteral("FavClose")
                                                                       : QStringLiteral("FavHeart")));
+    m_addToFavBtn->setAccessibleName(favoritesMode ? QStringLiteral("Remove from favorites") : QStringLiteral("Favorite"));
+    AccessibleTraits::setChecked(m_addToFavBtn, favoritesMode);
     m_addToFavBtn->setEnabled(true);
     m_addToFavBtn->setHidden(false);
 }
