@@ -20,6 +20,7 @@ VelTopBarView::VelTopBarView(const QRectF &frame, QWidget *parent) : View(frame,
     m_login = makeButton(QStringLiteral("LOGIN"), 860, 100);
     auto *cast = new Button(QRectF(970, 15, 30, 30));
     cast->setImage(ImageNamed::image(QStringLiteral("icon-cast-identified")));
+    cast->setAccessibleName(QStringLiteral("Cast"));
     cast->setHidden(true); // shown once receivers are found
     addSubview(cast);
     m_castButton = cast;

@@ -67,6 +67,7 @@ void VeliPhoneLoginViewController::buildTopBar(View *root)
     m_topBarView->addSubview(m_navigationTitle);
     m_backButton = new Button(QRectF(0, 0, 60, kTopBarHeight));
     m_backButton->setImage(ImageNamed::image(QStringLiteral("arrowLeft")));
+    m_backButton->setAccessibleName(QStringLiteral("Back"));
     m_backButton->addTarget(Control::TouchUpInside, [this](Control *s) { back(s); });
     m_topBarView->addSubview(m_backButton);
     root->addSubview(m_topBarView);

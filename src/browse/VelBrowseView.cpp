@@ -4,6 +4,7 @@
 #include "browse/VelBrowseSelectionTarget.h"
 #include "platform/foundation/DelayedCall.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/AccessibleTraits.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
@@ -33,6 +34,7 @@ VelBrowseView::VelBrowseView(const QRectF &frame, QWidget *parent) : View(frame,
     m_categoryListView = new ScrollView(QRectF(0, 0, frame.width(), kStripHeight));
     m_categoryListView->setShowsHorizontalScrollIndicator(false);
     m_categoryListView->setShowsVerticalScrollIndicator(false);
+    AccessibleTraits::setRole(m_categoryListView, QAccessible::PageTabList);
     addSubview(m_categoryListView);
 
     m_browseTableView = new TableView(QRectF(0, kStripHeight, frame.width(), frame.height() - kStripHeight));
@@ -104,6 +106,7 @@ Label *VelBrowseView::makeLabel(const QString &name, int tag, int position)
     label->setTextColor(Qt::white);
     label->setFont(regularFont());
     label->setTag(tag);
+    AccessibleTraits::setRole(label, QAccessible::PageTab);
     label->setUserInteractionEnabled(true);
     label->addGestureRecognizer(new TapGestureRecognizer([this, label](TapGestureRecognizer *) {
         scrollViewLabelTapGesture(label);
@@ -116,6 +119,7 @@ void VelBrowseView::selectCategory(Label *label)
 {
     m_previousSelectedIndex = m_selectedChannelIndex;
     for (Label *each : std::as_const(m_labels)) {
+        AccessibleTraits::setSelected(each, each == label);
         each->setTextColor(Qt::white);
         each->setFont(regularFont());
     }

@@ -131,16 +131,20 @@ void VelCategoryViewController::buildTopBar()
     // The menu button sits where phone apps keep it: at the bar's left end.
     m_menuButton = new Button(QRectF(6, 18, 44, 44));
     m_menuButton->setImage(ImageNamed::image(QStringLiteral("menu")));
+    m_menuButton->setAccessibleName(QStringLiteral("Menu"));
     m_menuButton->addTarget(Control::TouchUpInside, [this](Control *) { menu(); });
     m_topBarView->addSubview(m_menuButton);
     m_logoButton = new Button(QRectF(100, 20, 120, 40));
     m_logoButton->setImage(ImageNamed::image(QStringLiteral("logo")));
+    m_logoButton->setAccessibleName(QStringLiteral("Home"));
     m_logoButton->addTarget(Control::TouchUpInside, [this](Control *) { logo(); });
     m_topBarView->addSubview(m_logoButton);
     m_castButton = new Button(QRectF(228, 22, 36, 36));
+    m_castButton->setAccessibleName(QStringLiteral("Cast"));
     m_topBarView->addSubview(m_castButton);
     m_searchButton = new Button(QRectF(270, 18, 44, 44));
     m_searchButton->setImage(ImageNamed::image(QStringLiteral("search")));
+    m_searchButton->setAccessibleName(QStringLiteral("Search"));
     m_searchButton->addTarget(Control::TouchUpInside, [this](Control *) { search(); });
     m_topBarView->addSubview(m_searchButton);
 }

@@ -7,14 +7,17 @@
 #include "app/SFCastSessionController.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/AccessibleTraits.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
+#include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/ViewActivation.h"
 
 #include <QKeyEvent>
 
@@ -22,6 +25,7 @@ namespace {
 constexpr qreal kBarHeight = 44;
 constexpr qreal kArrowSize = 60;
 constexpr int kOverlayIconTags[] = {23, 24, 25};
+constexpr float kVolumeStep = 0.1f;
 constexpr auto kInsertedSpaceProperty = "sfTopBarSpace";
 
 bool isPhone()
@@ -35,13 +39,18 @@ SFPlaybackControlView::SFPlaybackControlView(const QRectF &frame, QWidget *paren
     : View(frame, parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    KeyboardNavigator::setShortcutHelp(this, QStringLiteral(
+        "Space: play or pause\n← →: 10 seconds back or forward\n↑ ↓: volume\nM: mute\nF: full screen\n"
+        "N, P: next or previous video\nI: information\nS: subtitles\nEscape: close the video"));
     buildBars();
 
     m_leftArrowButton = new Button(QRectF(10, (frame.height() - kArrowSize) / 2, kArrowSize, kArrowSize));
     m_leftArrowButton->setImage(ImageNamed::image(QStringLiteral("arrowLeft")));
+    m_leftArrowButton->setAccessibleName(QStringLiteral("Previous video"));
     m_rightArrowButton = new Button(
         QRectF(frame.width() - kArrowSize - 10, (frame.height() - kArrowSize) / 2, kArrowSize, kArrowSize));
     m_rightArrowButton->setImage(ImageNamed::image(QStringLiteral("arrowRight")));
+    m_rightArrowButton->setAccessibleName(QStringLiteral("Next video"));
     m_leftArrowButton->setAutoresizingMask(FlexibleTopMargin | FlexibleBottomMargin | FlexibleRightMargin);
     m_rightArrowButton->setAutoresizingMask(FlexibleTopMargin | FlexibleBottomMargin | FlexibleLeftMargin);
     addSubview(m_leftArrowButton);
@@ -95,21 +104,29 @@ void SFPlaybackControlView::buildBars()
     m_topBar->setAutoresizingMask(FlexibleWidth | FlexibleTopMargin);
     m_playBarButton = barButton(QStringLiteral("play"), {}, 36);
     m_pauseBarButton = barButton(QStringLiteral("pause"), {}, 36);
+    m_playBarButton->setAccessibleName(QStringLiteral("Play"));
+    m_pauseBarButton->setAccessibleName(QStringLiteral("Pause"));
     m_playBarButton->addTarget(Control::TouchUpInside, [this](Control *s) { playPressed(s); });
     m_pauseBarButton->addTarget(Control::TouchUpInside, [this](Control *s) { pausePressed(s); });
     Button *back = barButton({}, QStringLiteral("-10"), 44);
+    back->setAccessibleName(QStringLiteral("Back 10 seconds"));
     back->addTarget(Control::TouchUpInside, [this](Control *s) { backward30Pressed(s); });
     Button *forward = barButton({}, QStringLiteral("+10"), 44);
+    forward->setAccessibleName(QStringLiteral("Forward 10 seconds"));
     forward->addTarget(Control::TouchUpInside, [this](Control *s) { forward30Pressed(s); });
     Button *scale = barButton({}, QStringLiteral("[ ]"), 44);
+    scale->setAccessibleName(QStringLiteral("Fill the screen"));
     scale->addTarget(Control::TouchUpInside, [this](Control *s) { scalePressed(s); });
 
     m_progressSlider = new Slider(QRectF(0, 0, w - 520, 30));
+    m_progressSlider->setAccessibleName(QStringLiteral("Position"));
+    AccessibleTraits::setValueIsTime(m_progressSlider, true);
     m_progressSlider->addTarget(Control::TouchDown, [this](Control *s) { startSrubing(s); });
     m_progressSlider->addTarget(Control::ValueChanged, [this](Control *s) { srubberMoved(s); });
     m_progressSlider->addTarget(Control::TouchUpInside | Control::TouchUpOutside,
                                 [this](Control *s) { finishScrubing(s); });
     m_volumeSlider = new Slider(QRectF(0, 0, 110, 30));
+    m_volumeSlider->setAccessibleName(QStringLiteral("Volume"));
     m_volumeSlider->setValue(1);
     m_volumeSlider->addTarget(Control::TouchDown, [this](Control *s) { volStartChange(s); });
     m_volumeSlider->addTarget(Control::ValueChanged, [this](Control *s) { volumeValueChanged(s); });
@@ -130,6 +147,7 @@ void SFPlaybackControlView::buildBars()
     m_titleLabel->setTextColor(Qt::white);
     m_titleLabel->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 20));
     m_subtitleBarButton = barButton(QStringLiteral("subtitles"), {}, 44);
+    m_subtitleBarButton->setAccessibleName(QStringLiteral("Subtitles"));
     m_subtitleBarButton->addTarget(Control::TouchUpInside, [this](Control *s) { subtitleClick(s); });
     m_doneBtn = barButton({}, QStringLiteral("Done"), 64);
     m_doneBtn->setTag(kDoneTag);
@@ -489,6 +507,22 @@ void SFPlaybackControlView::subtitleClick(View *sender)
     m_subtitlePopover->presentFromRect(anchor->bounds(), anchor, true);
 }
 
+void SFPlaybackControlView::setVolumeFromKeyboard(float level)
+{
+    m_volumeSlider->setValue(level);
+    volumeValueChanged(this);
+}
+
+void SFPlaybackControlView::pressButtonNamed(const QString &name)
+{
+    for (QWidget *control : KeyboardNavigator::focusStops(window())) {
+        if (control->accessibleName() == name) {
+            ViewActivation::activate(qobject_cast<View *>(control));
+            return;
+        }
+    }
+}
+
 void SFPlaybackControlView::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
@@ -506,6 +540,31 @@ void SFPlaybackControlView::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Escape:
         donePressed(this);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        setVolumeFromKeyboard(m_volumeSlider->value() + (event->key() == Qt::Key_Up ? kVolumeStep : -kVolumeStep));
+        break;
+    case Qt::Key_M:
+        if (m_volumeSlider->value() > 0)
+            m_volumeBeforeMute = m_volumeSlider->value();
+        setVolumeFromKeyboard(m_volumeSlider->value() > 0 ? 0 : m_volumeBeforeMute);
+        break;
+    case Qt::Key_F:
+    case Qt::Key_F11:
+        window()->isFullScreen() ? window()->showNormal() : window()->showFullScreen();
+        break;
+    case Qt::Key_N:
+    case Qt::Key_P:
+        if (Button *arrow = event->key() == Qt::Key_N ? m_rightArrowButton : m_leftArrowButton; !arrow->isHidden())
+            ViewActivation::activate(arrow);
+        break;
+    case Qt::Key_I:
+        pressButtonNamed(QStringLiteral("Information"));
+        break;
+    case Qt::Key_S:
+        if (!m_subtitleBarButton->isHidden())
+            ViewActivation::activate(m_subtitleBarButton);
         break;
     default:
         View::keyPressEvent(event);

@@ -111,6 +111,8 @@ private:
     Button *barButton(const QString &image, const QString &title, qreal width);
     Label *timeLabel(int tag);
     void replaceFirstTopBarItem(View *item);
+    void setVolumeFromKeyboard(float level);
+    void pressButtonNamed(const QString &name);
     QList<View *> fadingViews() const;
 
     double m_presentDuration = 0;
@@ -130,6 +132,7 @@ private:
     bool m_isScrubing = false;
     bool m_showControls = true;
     bool m_isVolScrubing = false;
+    float m_volumeBeforeMute = 1;
     QPointer<Popover> m_subtitlePopover;
     QPointer<View> m_mainOverlay;
     Button *m_leftArrowButton = nullptr;

@@ -1,6 +1,7 @@
 #include "player/VelSubCategoryView.h"
 
 #include "app/VelAppGlobals.h"
+#include "platform/ui/AccessibleTraits.h"
 #include "recipe/VelRecipeThumbnail.h"
 #include "recipe/VelThumbnailHost.h"
 
@@ -11,6 +12,7 @@ VelSubCategoryView::VelSubCategoryView(const QRectF &frame, const RecipeTeaserLi
     setBackgroundColor(QColor(57, 64, 70));
     setShowsHorizontalScrollIndicator(true);
     setPagingEnabled(true);
+    AccessibleTraits::setRole(this, QAccessible::List);
     setClipsToBounds(false);
     // Tiles stick out: the playing one rises to 7 above the strip, the others reach 3 below it.
     setOverhang(kTileOverhang);

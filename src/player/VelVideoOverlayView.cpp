@@ -47,6 +47,7 @@ VelVideoOverlayView::VelVideoOverlayView(const QRectF &frame, VelVideoViewContro
 
     m_infoIcon = new Button(kInfoIconFrame);
     m_infoIcon->setTag(kInfoIconTag);
+    m_infoIcon->setAccessibleName(QStringLiteral("Information"));
     m_infoIcon->setImage(ImageNamed::image(QStringLiteral("infoActive")), Control::Normal);
     m_infoIcon->setImage(ImageNamed::image(QStringLiteral("infoActive")), Control::Selected);
     m_infoIcon->setSelected(true);
@@ -55,6 +56,7 @@ VelVideoOverlayView::VelVideoOverlayView(const QRectF &frame, VelVideoViewContro
 
     m_detailsIcon = new Button(kDetailsIconFrame);
     m_detailsIcon->setTag(kDetailsIconTag);
+    m_detailsIcon->setAccessibleName(QStringLiteral("Ingredients"));
     m_detailsIcon->setImage(ImageNamed::image(QStringLiteral("ingredientsInActive")), Control::Normal);
     m_detailsIcon->setImage(ImageNamed::image(QStringLiteral("ingredientsActive")), Control::Selected);
     m_detailsIcon->addTarget(Control::TouchUpInside,
@@ -62,6 +64,7 @@ VelVideoOverlayView::VelVideoOverlayView(const QRectF &frame, VelVideoViewContro
 
     m_playlistIcon = new Button(kPlaylistIconFrame);
     m_playlistIcon->setTag(kPlaylistIconTag);
+    m_playlistIcon->setAccessibleName(QStringLiteral("Playlist"));
     m_playlistIcon->setImage(ImageNamed::image(QStringLiteral("playlistInActive")), Control::Normal);
     m_playlistIcon->setImage(ImageNamed::image(QStringLiteral("playlistActive")), Control::Selected);
     m_playlistIcon->addTarget(Control::TouchUpInside,

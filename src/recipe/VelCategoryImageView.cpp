@@ -53,6 +53,7 @@ VelCategoryImageView::VelCategoryImageView(const QRectF &frame, QWidget *parent)
 
     m_infoButton = new Button(QRectF(picture.right() - kInfoSize - 8, picture.bottom() - (kBandHeight + kInfoSize) / 2,
                                      kInfoSize, kInfoSize));
+    m_infoButton->setAccessibleName(QStringLiteral("Information"));
     m_infoButton->addTarget(Control::TouchUpInside, [this](Control *) { launchInfoSection(); });
     addSubview(m_infoButton);
 
@@ -90,6 +91,7 @@ void VelCategoryImageView::updateContainerValues(const RecipeTeaserListPtr &teas
     m_categoryLabel->setText(m_recipeTeaser->mTitle);
     m_itemCreaterLabel->setFont(Fonts::font(QStringLiteral("Lato-Regular"), 16));
     m_itemCreaterLabel->setText(QStringLiteral("by %1").arg(m_recipeTeaser->mAuthor));
+    m_categoryImageView->setAccessibleName(QStringLiteral("%1, by %2").arg(m_recipeTeaser->mTitle, m_recipeTeaser->mAuthor));
     m_favoriteButton->setHidden(true);
     m_infoButton->setImage(ImageNamed::image(QStringLiteral("iphone-more@2x.png")));
     NotificationCenter &center = NotificationCenter::defaultCenter();

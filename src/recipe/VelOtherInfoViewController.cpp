@@ -7,10 +7,12 @@
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/AccessibleTraits.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
@@ -113,6 +115,8 @@ void VelOtherInfoViewController::buildTopBar()
     m_topBarView->setTag(kKeptTopBarTag);
     m_backButton = new Button(QRectF(0, 0, 50, kTopBarHeight));
     m_backButton->setImage(ImageNamed::image(QStringLiteral("arrowLeft")));
+    m_backButton->setAccessibleName(QStringLiteral("Back"));
+    KeyboardNavigator::setEscapeControl(m_backButton);
     m_backButton->addTarget(Control::TouchUpInside, [this](Control *s) { back(s); });
     m_topBarView->addSubview(m_backButton);
     m_shareButton = new Button(QRectF(kWidth - 120, 0, 70, kTopBarHeight));
@@ -182,6 +186,8 @@ void VelOtherInfoViewController::viewDidLoad()
 void VelOtherInfoViewController::showFavoriteState(bool favorite)
 {
     m_isMyFavourite = favorite;
+    m_favoriteButton->setAccessibleName(favorite ? QStringLiteral("Remove from favorites") : QStringLiteral("Favorite"));
+    AccessibleTraits::setChecked(m_favoriteButton, favorite);
     m_favoriteButton->setImage(ImageNamed::image(favorite ? QStringLiteral("icon-52-liked@2x")
                                                           : QStringLiteral("icon-52-like@2x")));
 }
@@ -410,6 +416,7 @@ void VelOtherInfoViewController::designShareIconsForRecipe()
         auto *button = new Button(QRectF(int(x), 25, kShareIcon, kShareIcon));
         button->setTag(tag);
         button->setImage(ImageNamed::image(picture));
+        button->setAccessibleName(tag == FacebookTag ? QStringLiteral("Share on Facebook") : QStringLiteral("Share on Twitter"));
         button->addTarget(Control::TouchUpInside, [this, button](Control *) { shareOnSocialMedia(button); });
         panel->addSubview(button);
         x += gap + kShareIcon;

@@ -185,13 +185,15 @@ void VelRecipeInfoOverlayView::designShareIconsForRecipe()
         qreal x;
         const char *picture;
         int tag;
-    } buttons[] = {{20, "FacebookShare.png", FacebookTag},
-                   {97, "TwitterShare.png", TwitterTag},
-                   {174, "big_favorites", FavoriteTag}};
+        const char *name;
+    } buttons[] = {{20, "FacebookShare.png", FacebookTag, "Share on Facebook"},
+                   {97, "TwitterShare.png", TwitterTag, "Share on Twitter"},
+                   {174, "big_favorites", FavoriteTag, "Favorite"}};
     for (const auto &b : buttons) {
         auto *button = new Button(QRectF(b.x, m_yValue, 47, 47));
         button->setBackgroundImage(ImageNamed::image(QLatin1String(b.picture)));
         button->setTag(b.tag);
+        button->setAccessibleName(QLatin1String(b.name));
         button->addTarget(Control::TouchUpInside,
                           [this](Control *sender) { shareOnSocialMedia(static_cast<Button *>(sender)); });
         addSubview(button);

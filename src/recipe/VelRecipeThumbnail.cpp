@@ -10,6 +10,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/ui/AccessibleTraits.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
@@ -150,6 +151,7 @@ void VelRecipeThumbnail::updateContentsWithRecipe()
         m_spinner->setCenter(m_recipeImage->frame().center());
         fetchImageFromURL();
     }
+    m_recipeImage->setAccessibleName(QStringLiteral("%1, by %2").arg(JsonText::capitalized(m_teaser->mTitle), m_teaser->mAuthor));
     if (m_recipeTitle) {
         const qreal width = bounds().width() - 20;
         const QString title = JsonText::capitalized(m_teaser->mTitle);
@@ -235,6 +237,8 @@ void VelRecipeThumbnail::designFavoriteButtonOverDetails()
     m_addToFavBtn->setTag(tag());
     m_addToFavBtn->setBackgroundImage(ImageNamed::image(favoritesMode ? QStringLiteral("FavClose")
                                                                       : QStringLiteral("FavHeart")));
+    m_addToFavBtn->setAccessibleName(favoritesMode ? QStringLiteral("Remove from favorites") : QStringLiteral("Favorite"));
+    AccessibleTraits::setChecked(m_addToFavBtn, favoritesMode);
     m_addToFavBtn->setEnabled(true);
     m_addToFavBtn->setHidden(false);
 }

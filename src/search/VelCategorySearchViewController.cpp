@@ -5,6 +5,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -73,10 +74,13 @@ void VelCategorySearchViewController::buildTopBar(View *root)
     m_topBarView = new View(QRectF(0, 0, kWidth, kTopBarHeight));
     m_backButton = new Button(QRectF(0, 0, 50, kTopBarHeight));
     m_backButton->setImage(ImageNamed::image(QStringLiteral("arrowLeft")));
+    m_backButton->setAccessibleName(QStringLiteral("Back"));
+    KeyboardNavigator::setEscapeControl(m_backButton);
     m_backButton->addTarget(Control::TouchUpInside, [this](Control *s) { back(s); });
     m_topBarView->addSubview(m_backButton);
     m_logoButton = new Button(QRectF(85, 6, 150, kTopBarHeight - 12));
     m_logoButton->setImage(ImageNamed::image(QStringLiteral("logo")));
+    m_logoButton->setAccessibleName(QStringLiteral("Home"));
     m_logoButton->addTarget(Control::TouchUpInside, [this](Control *s) { logo(s); });
     m_topBarView->addSubview(m_logoButton);
     root->addSubview(m_topBarView);

@@ -5,6 +5,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/Label.h"
 #include "search/VelSearchResultsScreen.h"
 #include "search/VelSearchView.h"
@@ -58,6 +59,8 @@ void VelSearchViewController::buildTopBar(View *root)
     m_topBarView->addSubview(title);
     m_closeButton = new Button(QRectF(kWidth - 60, 0, 60, kTopBarHeight));
     m_closeButton->setImage(ImageNamed::image(QStringLiteral("close")));
+    m_closeButton->setAccessibleName(QStringLiteral("Close"));
+    KeyboardNavigator::setEscapeControl(m_closeButton);
     m_closeButton->addTarget(Control::TouchUpInside, [this](Control *) { dismissSearchController(); });
     m_topBarView->addSubview(m_closeButton);
     root->addSubview(m_topBarView);

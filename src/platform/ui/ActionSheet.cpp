@@ -4,6 +4,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 
@@ -65,8 +66,10 @@ void ActionSheet::showInView(View *view)
         b->titleLabel()->setFont(i == m_cancelIndex ? Fonts::boldSystemFont(19) : Fonts::systemFont(19));
         b->setBorderWidth(0.5);
         b->setBorderColor(QColor(0, 0, 0, 30));
-        if (i == m_cancelIndex)
+        if (i == m_cancelIndex) {
             b->setCornerRadius(10);
+            KeyboardNavigator::setEscapeControl(b);
+        }
         b->addTarget(Control::TouchUpInside, [this, i](Control *) { dismissWithClickedButtonIndex(i); });
         m_buttons << b;
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -89,6 +90,10 @@ void AlertView::show()
     window->addSubviewInLayer(this, Window::Layer::Alert);
     layoutSubviews();
     setFocus(Qt::OtherFocusReason);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent announced(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&announced);
+    }
     Animation::performWithoutAnimation([&] { m_box->setAlpha(0); });
     Animation::animate(0.2, [&] { m_box->setAlpha(1); });
 }

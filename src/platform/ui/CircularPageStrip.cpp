@@ -1,5 +1,6 @@
 #include "platform/ui/CircularPageStrip.h"
 
+#include "platform/ui/AccessibleTraits.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ScrollView.h"
 
@@ -64,6 +65,13 @@ void CircularPageStrip::setPages(const QList<View *> &pages)
     m_current = 0;
     layoutSubviews();
     recentre(qint64(kRounds / 2) * pageCount());
+    markCurrentPage();
+}
+
+void CircularPageStrip::markCurrentPage()
+{
+    for (int i = 0; i < m_pages.size(); ++i)
+        AccessibleTraits::setSelected(m_pages[i], i == m_current);
 }
 
 void CircularPageStrip::setScrollEnabled(bool enabled)
@@ -144,6 +152,7 @@ void CircularPageStrip::settle()
     }
     recentre(slot);
     m_current = pageOfSlot(slot);
+    markCurrentPage();
     if (m_delegate)
         m_delegate->pageStripDidSettle(this, m_current, m_pages[m_current]);
 }

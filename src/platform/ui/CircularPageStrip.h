@@ -46,6 +46,7 @@ private:
     void settle();
     void tapped(const QPointF &pointInStrip);
     void recentre(qint64 slot);
+    void markCurrentPage(); // for assistive technology
 
     StripScrollView *m_scroll;
     DelegatePtr<CircularPageStripDelegate> m_delegate;

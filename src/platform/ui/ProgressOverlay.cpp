@@ -4,6 +4,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/Label.h"
 
 #include <QKeyEvent>
@@ -97,6 +98,7 @@ void ProgressOverlay::setCancelAction(const QString &title, std::function<void()
     if (!m_cancelButton) {
         m_cancelButton = new Button(QRectF(), m_box);
         m_cancelButton->setTitleColor(Qt::white);
+        KeyboardNavigator::setEscapeControl(m_cancelButton);
         m_cancelButton->titleLabel()->setFont(Fonts::boldSystemFont(15));
         m_cancelButton->setBorderColor(QColor(255, 255, 255, 160));
         m_cancelButton->setBorderWidth(1);

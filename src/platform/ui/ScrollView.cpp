@@ -166,7 +166,7 @@ void ScrollView::setOverhang(const QMarginsF &overhang)
     applyPresentedOffset(m_presentedOffset);
 }
 
-void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
+QPointF ScrollView::offsetShowing(const QRectF &rect) const
 {
     const QSizeF size = frame().size();
     auto axis = [](qreal offset, qreal extent, qreal lo, qreal len, qreal max) {
@@ -178,10 +178,39 @@ void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
         return qBound<qreal>(0, v, max);
     };
     const QPointF max = maxContentOffset();
-    const QPointF target(axis(m_offset.x(), size.width(), rect.x(), rect.width(), max.x()),
-                         axis(m_offset.y(), size.height(), rect.y(), rect.height(), max.y()));
+    return QPointF(axis(m_offset.x(), size.width(), rect.x(), rect.width(), max.x()),
+                   axis(m_offset.y(), size.height(), rect.y(), rect.height(), max.y()));
+}
+
+void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
+{
+    const QPointF target = offsetShowing(rect);
     if (target != m_offset)
         setContentOffset(target, animated);
+}
+
+void ScrollView::scrollAsUser(const QPointF &offset)
+{
+    if (!m_scrollEnabled)
+        return;
+    const QPointF max = maxContentOffset();
+    const QPointF next(qBound<qreal>(0, offset.x(), max.x()), qBound<qreal>(0, offset.y(), max.y()));
+    QPointer<ScrollView> self(this);
+    if (!beginWheelBurst())
+        return;
+    if (next != m_offset)
+        setOffsetFromMotion(next);
+    if (!self)
+        return;
+    m_wheelTimer->stop();
+    endWheelBurst();
+}
+
+void ScrollView::revealRectAsUser(const QRectF &rect)
+{
+    const QPointF target = offsetShowing(rect);
+    if (target != m_offset)
+        scrollAsUser(target);
 }
 
 void ScrollView::setPagingEnabled(bool paging)
@@ -442,24 +471,30 @@ void ScrollView::wheelEvent(QWheelEvent *event)
     }
     event->accept();
     QPointer<ScrollView> self(this);
-    if (!m_wheelBurst) {
-        stopScrollAnimation();
-        if (scroller()->state() != QScroller::Inactive)
-            scroller()->stop();
-        m_wheelBurst = true;
-        m_dragging = true;
-        m_wheelStart = m_offset;
-        if (m_delegate)
-            m_delegate->scrollViewWillBeginDragging(this);
-        if (!self)
-            return;
-    }
+    if (!beginWheelBurst())
+        return;
     const QPointF next(qBound<qreal>(0, m_offset.x() + dx, max.x()),
                        qBound<qreal>(0, m_offset.y() + dy, max.y()));
     if (next != m_offset)
         setOffsetFromMotion(next);
     if (self)
         m_wheelTimer->start(kWheelBurstEndMs);
+}
+
+bool ScrollView::beginWheelBurst()
+{
+    if (m_wheelBurst)
+        return true;
+    QPointer<ScrollView> self(this);
+    stopScrollAnimation();
+    if (scroller()->state() != QScroller::Inactive)
+        scroller()->stop();
+    m_wheelBurst = true;
+    m_dragging = true;
+    m_wheelStart = m_offset;
+    if (m_delegate)
+        m_delegate->scrollViewWillBeginDragging(this);
+    return !self.isNull();
 }
 
 void ScrollView::endWheelBurst()

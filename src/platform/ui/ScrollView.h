@@ -45,6 +45,10 @@ public:
     // Scrolls just enough to show `rect` (content coordinates), within the content.
     void scrollRectToVisible(const QRectF &rect, bool animated);
     QRectF visibleRect() const { return QRectF(m_presentedOffset, frame().size()); }
+    // Scrolls as the user does from the keyboard: reported like a wheel burst that comes to
+    // rest (snapping and paging included), also when the content is already at its end.
+    void scrollAsUser(const QPointF &offset);
+    void revealRectAsUser(const QRectF &rect); // content coordinates; nothing when in sight
 
     // The content plane keeps the same overhang, so content placed just outside it shows too.
     void setOverhang(const QMarginsF &overhang) override;
@@ -91,6 +95,8 @@ private:
     void applyPresentedOffset(const QPointF &offset);
     void stopScrollAnimation();
     void animateOffsetTo(const QPointF &target, int durationMs, bool asDeceleration);
+    QPointF offsetShowing(const QRectF &rect) const;
+    bool beginWheelBurst(); // false when the delegate deleted this view
     void endWheelBurst();
     bool ancestorScrollsVertically() const;
     QPointF nearestPage(const QPointF &offset) const;

@@ -1,5 +1,6 @@
 #include "platform/ui/Slider.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 namespace {
@@ -11,8 +12,13 @@ Slider::Slider(const QRectF &frame, QWidget *parent) : Control(frame, parent) {}
 
 void Slider::setValue(float value)
 {
+    const float old = m_value;
     m_value = qBound(m_min, value, qMax(m_min, m_max));
     update();
+    if (m_value != old && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, double(m_value));
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void Slider::setMinimumValue(float value)

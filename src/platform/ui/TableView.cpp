@@ -446,9 +446,13 @@ void TableView::deselectRowAtIndexPath(const IndexPath &ip, bool animated)
 void TableView::handleTap(const QPointF &point)
 {
     const auto ip = indexPathForRowAtPoint(point + presentationContentOffset());
-    if (!ip)
-        return;
-    selectRowAtIndexPath(*ip);
+    if (ip)
+        activateRowAtIndexPath(*ip);
+}
+
+void TableView::activateRowAtIndexPath(const IndexPath &indexPath)
+{
+    selectRowAtIndexPath(indexPath);
     if (m_tableDelegate)
-        m_tableDelegate->didSelectRowAtIndexPath(this, *ip);
+        m_tableDelegate->didSelectRowAtIndexPath(this, indexPath);
 }

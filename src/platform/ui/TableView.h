@@ -92,6 +92,8 @@ public:
     void selectRowAtIndexPath(const IndexPath &indexPath);
     void deselectRowAtIndexPath(const IndexPath &indexPath, bool animated = false);
     std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
+    // Selects the row and tells the delegate, as a tap on it does.
+    void activateRowAtIndexPath(const IndexPath &indexPath);
 
 protected:
     void presentedOffsetChanged() override;

@@ -1,5 +1,6 @@
 #include "platform/ui/TableViewCell.h"
 
+#include "platform/ui/AccessibleTraits.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -37,6 +38,7 @@ Label *TableViewCell::textLabel()
 void TableViewCell::setSelected(bool selected, bool)
 {
     m_selected = selected;
+    AccessibleTraits::setSelected(this, selected);
     m_selectedBackground->setHidden(!(selected && m_selectionStyle != SelectionStyle::None));
 }
 

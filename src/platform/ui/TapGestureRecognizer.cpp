@@ -26,6 +26,14 @@ void TapGestureRecognizer::attachTo(View *view)
         view->installEventFilter(this);
 }
 
+void TapGestureRecognizer::activate()
+{
+    if (View *v = view())
+        m_location = v->bounds().center();
+    if (m_action)
+        m_action(this);
+}
+
 QPointF TapGestureRecognizer::locationInView(const View *target) const
 {
     View *v = view();

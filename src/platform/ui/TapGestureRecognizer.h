@@ -28,6 +28,8 @@ public:
     void setEnabled(bool enabled) { m_enabled = enabled; }
 
     View *view() const;
+    // Acts as a tap in the middle of the view (a press from the keyboard).
+    void activate();
     QPointF locationInView(const View *view) const; // of the last tap
     void attachTo(View *view); // used by View::addGestureRecognizer
 

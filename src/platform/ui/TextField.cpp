@@ -25,7 +25,11 @@ TextField::TextField(const QRectF &frame, QWidget *parent)
 QString TextField::text() const { return m_edit->text(); }
 void TextField::setText(const QString &text) { m_edit->setText(text); }
 QString TextField::placeholder() const { return m_edit->placeholderText(); }
-void TextField::setPlaceholder(const QString &placeholder) { m_edit->setPlaceholderText(placeholder); }
+void TextField::setPlaceholder(const QString &placeholder)
+{
+    m_edit->setPlaceholderText(placeholder);
+    m_edit->setAccessibleName(placeholder); // what the field asks for, for screen readers
+}
 QFont TextField::font() const { return m_font; }
 
 void TextField::setFont(const QFont &font)

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include "platform/ui/AccessibleFactory.h"
+#include "platform/ui/KeyboardNavigator.h"
+
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
@@ -30,6 +33,8 @@ Window::Window(const QSizeF &size)
     zoomSurface(); // now: views built before the window shows are built at its zoom
     auto *fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
     connect(fullScreen, &QShortcut::activated, this, &Window::toggleFullScreen);
+    AccessibleFactory::install();
+    KeyboardNavigator::install();
     if (!g_keyWindow)
         g_keyWindow = this;
 }
