@@ -1,10 +1,10 @@
 #include "platform/ui/Window.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include "platform/ui/AccessibleFactory.h"
 #include "platform/ui/KeyboardNavigator.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
