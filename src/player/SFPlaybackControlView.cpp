@@ -10,6 +10,7 @@
 #include "platform/ui/AccessibleTraits.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
@@ -551,8 +552,8 @@ void SFPlaybackControlView::keyPressEvent(QKeyEvent *event)
         setVolumeFromKeyboard(m_volumeSlider->value() > 0 ? 0 : m_volumeBeforeMute);
         break;
     case Qt::Key_F:
-    case Qt::Key_F11:
-        window()->isFullScreen() ? window()->showNormal() : window()->showFullScreen();
+        if (auto *top = qobject_cast<Window *>(window()))
+            top->toggleFullScreen();
         break;
     case Qt::Key_N:
     case Qt::Key_P:
