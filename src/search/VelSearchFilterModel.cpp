@@ -1,11 +1,8 @@
 #include "search/VelSearchFilterModel.h"
 
-#include "app/VelAppGlobals.h"
-#include "app/VelUsageEvents.h"
 #include "model/Category.h"
 #include "model/VelFilterItem.h"
 #include "platform/foundation/Log.h"
-#include "service/VelEndpoints.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -19,17 +16,9 @@ QCollator caseInsensitiveCollator()
 }
 } // namespace
 
-VelSearchFilterModel::VelSearchFilterModel()
+VelSearchFilterModel::VelSearchFilterModel(Environment environment) : m_environment(std::move(environment))
 {
     filters().clear();
-}
-
-VelFilterItemList &VelSearchFilterModel::filters()
-{
-    VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
-    if (!globals.mFiltersArray())
-        globals.setMFiltersArray(std::make_shared<VelFilterItemList>());
-    return *globals.mFiltersArray();
 }
 
 QString VelSearchFilterModel::capitalized(const QString &text)
@@ -195,7 +184,7 @@ void VelSearchFilterModel::deleteFilterForFilterID(int filterID)
         list.erase(found);
 }
 
-QString VelSearchFilterModel::joinedFilterTitles()
+QString VelSearchFilterModel::joinedFilterTitles() const
 {
     const VelFilterItemList &list = filters();
     QString joined;
@@ -228,14 +217,9 @@ std::optional<VelSearchFilterModel::Search> VelSearchFilterModel::prepareSearch(
     if (!m_addedSearchFiltersList.isEmpty()) {
         const QString titles = joinedFilterTitles();
         if (!titles.isEmpty())
-            VelUsageEvents::trackSearchFilter(titles);
+            m_environment.reportSearchFilter(titles);
     } else {
-        VelUsageEvents::trackSearchText(keyword);
+        m_environment.reportSearchText(keyword);
     }
-    return Search{searchAddress(keyword, m_addedSearchFiltersList), !keyword.isEmpty()};
-}
-
-QString VelSearchFilterModel::searchAddress(const QString &keyword, const QString &filters)
-{
-    return VelEndpoints(VelEndpointSettings::current()).searchAddress(keyword, filters);
+    return Search{m_environment.searchAddress(keyword, m_addedSearchFiltersList), !keyword.isEmpty()};
 }
