@@ -57,8 +57,10 @@ void VelSearchFilterModel::setSearchCategories(const QVariantMap &received)
         for (const CategoryPtr &value : entry.value().value<CategoryList>()) {
             bool isNumber = false;
             const int id = value ? value->mCategoryTermID.toInt(&isNumber) : 0;
-            if (!isNumber) {
-                qCInfo(lcSearch) << "setSearchCategories: value without a numeric term id left out"
+            // A negative id would pass for the keyword's filter item (-1) and the strip's
+            // clear-all chip; the service's ids are positive.
+            if (!isNumber || id < 0) {
+                qCInfo(lcSearch) << "setSearchCategories: value without a usable term id left out"
                                  << entry.key();
                 continue;
             }

@@ -46,7 +46,8 @@ public:
     static QString filterToken(const QString &categoryName, const QString &termID); // "uid:7 "
 
     // The service's answer: category name -> CategoryList. Values whose term id is not a whole
-    // number are left out, since a filter could never be taken off again by its id.
+    // number are left out, since a filter could never be taken off again by its id; so are
+    // negative ids, which the keyword item and the clear-all chip use.
     void setSearchCategories(const QVariantMap &received);
     const QMap<QString, CategoryList> &searchCategories() const { return m_searchCategories; }
     // Rebuilds sortedArray and the values of the selected category.

@@ -138,7 +138,8 @@ private slots:
         VelSearchFilterModel model(environment());
         model.setSearchCategories({{"Cuisine", QVariant::fromValue(CategoryList{
                                                    value("Italian", "12"), value("Odd", "abc"), value("Empty", ""),
-                                                   value("Padded", "007"), value("Half", "1.5")})}});
+                                                   value("Padded", "007"), value("Half", "1.5"),
+                                                   value("Negative", "-1")})}});
         model.setSubCategoriesValue();
         QStringList names;
         for (const CategoryPtr &c : model.selectedSubCategoryNames())
