@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/VelPlaybackServices.h"
+#include "app/VelPlaybackServices.h"
 #include "platform/ui/DelegatePtr.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Popover.h"
