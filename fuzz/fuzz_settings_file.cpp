@@ -9,11 +9,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <memory>
 
 using FuzzSupport::check;
 
 namespace {
-QTemporaryDir *scratch = nullptr;
+// Removed with its files when the fuzzer exits.
+std::unique_ptr<QTemporaryDir> scratch;
 quint64 runs = 0;
 
 QString written(const QByteArray &bytes, const char *suffix)
@@ -30,8 +32,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     FuzzSupport::quietLogging();
     // Memory-backed when the machine has it: every run writes two files.
     const QString shm = QStringLiteral("/dev/shm");
-    scratch = QFileInfo(shm).isWritable() ? new QTemporaryDir(shm + QLatin1String("/brantell-fuzz-XXXXXX"))
-                                          : new QTemporaryDir;
+    scratch = QFileInfo(shm).isWritable()
+                  ? std::make_unique<QTemporaryDir>(shm + QLatin1String("/brantell-fuzz-XXXXXX"))
+                  : std::make_unique<QTemporaryDir>();
     check(scratch->isValid(), "scratch directory");
     return 0;
 }
