@@ -1,10 +1,8 @@
 #pragma once
 
+#include "FuzzCheck.h"
 #include "subtitle/SFSubtitleParser.h"
 
-#include <QLoggingCategory>
-#include <cstdio>
-#include <cstdlib>
 #include <libxml/xmlerror.h>
 
 namespace FuzzSupport {
@@ -15,14 +13,6 @@ inline void quietLibraries()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("brantell.debug=false"));
     xmlSetGenericErrorFunc(nullptr, ignoreXmlError);
-}
-
-inline void check(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
 }
 
 // The indexed lookup must answer like the linear scan, at every frame bound and between.

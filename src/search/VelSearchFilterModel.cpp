@@ -1,11 +1,8 @@
 #include "search/VelSearchFilterModel.h"
 
-#include "app/VelAppGlobals.h"
-#include "app/VelUsageEvents.h"
 #include "model/Category.h"
 #include "model/VelFilterItem.h"
 #include "platform/foundation/Log.h"
-#include "service/VelEndpoints.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -19,17 +16,9 @@ QCollator caseInsensitiveCollator()
 }
 } // namespace
 
-VelSearchFilterModel::VelSearchFilterModel()
+VelSearchFilterModel::VelSearchFilterModel(Environment environment) : m_environment(std::move(environment))
 {
     filters().clear();
-}
-
-VelFilterItemList &VelSearchFilterModel::filters()
-{
-    VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
-    if (!globals.mFiltersArray())
-        globals.setMFiltersArray(std::make_shared<VelFilterItemList>());
-    return *globals.mFiltersArray();
 }
 
 QString VelSearchFilterModel::capitalized(const QString &text)
@@ -68,8 +57,10 @@ void VelSearchFilterModel::setSearchCategories(const QVariantMap &received)
         for (const CategoryPtr &value : entry.value().value<CategoryList>()) {
             bool isNumber = false;
             const int id = value ? value->mCategoryTermID.toInt(&isNumber) : 0;
-            if (!isNumber) {
-                qCInfo(lcSearch) << "setSearchCategories: value without a numeric term id left out"
+            // A negative id would pass for the keyword's filter item (-1) and the strip's
+            // clear-all chip; the service's ids are positive.
+            if (!isNumber || id < 0) {
+                qCInfo(lcSearch) << "setSearchCategories: value without a usable term id left out"
                                  << entry.key();
                 continue;
             }
@@ -195,7 +186,7 @@ void VelSearchFilterModel::deleteFilterForFilterID(int filterID)
         list.erase(found);
 }
 
-QString VelSearchFilterModel::joinedFilterTitles()
+QString VelSearchFilterModel::joinedFilterTitles() const
 {
     const VelFilterItemList &list = filters();
     QString joined;
@@ -228,14 +219,9 @@ std::optional<VelSearchFilterModel::Search> VelSearchFilterModel::prepareSearch(
     if (!m_addedSearchFiltersList.isEmpty()) {
         const QString titles = joinedFilterTitles();
         if (!titles.isEmpty())
-            VelUsageEvents::trackSearchFilter(titles);
+            m_environment.reportSearchFilter(titles);
     } else {
-        VelUsageEvents::trackSearchText(keyword);
+        m_environment.reportSearchText(keyword);
     }
-    return Search{searchAddress(keyword, m_addedSearchFiltersList), !keyword.isEmpty()};
-}
-
-QString VelSearchFilterModel::searchAddress(const QString &keyword, const QString &filters)
-{
-    return VelEndpoints(VelEndpointSettings::current()).searchAddress(keyword, filters);
+    return Search{m_environment.searchAddress(keyword, m_addedSearchFiltersList), !keyword.isEmpty()};
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 // The search state one search screen holds: the filter categories offered by the service, the
@@ -14,6 +15,17 @@
 // search screens run these rules; they differ only in how they show them.
 class VelSearchFilterModel {
 public:
+    // What the model reaches outside itself, given by its owner.
+    struct Environment {
+        // The shared filters list (the results header of the browse screen).
+        std::function<VelFilterItemList &()> filters;
+        // The search address on the record-API host (see VelEndpoints::searchAddress).
+        std::function<QString(const QString &keyword, const QString &filters)> searchAddress;
+        // The usage reports of a search by keyword, and of one with filters (titles joined).
+        std::function<void(const QString &keyword)> reportSearchText;
+        std::function<void(const QString &filterTitles)> reportSearchFilter;
+    };
+
     // What choosing a value did.
     enum class Choice { Chosen, CategoryTaken, NoSuchValue };
 
@@ -24,7 +36,7 @@ public:
     };
 
     // Starts with no categories and no filters, and empties the shared filters list.
-    VelSearchFilterModel();
+    explicit VelSearchFilterModel(Environment environment);
 
     // Category names are shown capitalised: each word's first letter upper case, the rest lower.
     static QString capitalized(const QString &text);
@@ -34,7 +46,8 @@ public:
     static QString filterToken(const QString &categoryName, const QString &termID); // "uid:7 "
 
     // The service's answer: category name -> CategoryList. Values whose term id is not a whole
-    // number are left out, since a filter could never be taken off again by its id.
+    // number are left out, since a filter could never be taken off again by its id; so are
+    // negative ids, which the keyword item and the clear-all chip use.
     void setSearchCategories(const QVariantMap &received);
     const QMap<QString, CategoryList> &searchCategories() const { return m_searchCategories; }
     // Rebuilds sortedArray and the values of the selected category.
@@ -64,22 +77,21 @@ public:
     void clearAdvancedFilters();
 
     // The shared filters list.
-    static void deleteFilterForFilterID(int filterID);
-    static void removeKeywordFilter() { deleteFilterForFilterID(kKeywordFilterID); }
-    static QString joinedFilterTitles();
+    void deleteFilterForFilterID(int filterID);
+    void removeKeywordFilter() { deleteFilterForFilterID(kKeywordFilterID); }
+    QString joinedFilterTitles() const;
 
     // The search action's rules: nothing without keyword and filters; otherwise the keyword
     // item replaces the previous one, the address is built and the usage event reported.
     std::optional<Search> prepareSearch(const QString &keyword);
-    // The search address on the record-API host (see VelEndpoints::searchAddress).
-    static QString searchAddress(const QString &keyword, const QString &filters);
 
     static constexpr int kKeywordFilterID = -1;
 
 private:
-    static VelFilterItemList &filters();
+    VelFilterItemList &filters() const { return m_environment.filters(); }
     QString resolveRemovedToken(const QString &token, const QString &title) const;
 
+    Environment m_environment;
     QMap<QString, CategoryList> m_searchCategories;
     QStringList m_sortedArray;
     int m_selectedCategoryNameRow = 0;

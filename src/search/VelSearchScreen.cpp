@@ -1,6 +1,8 @@
 #include "search/VelSearchScreen.h"
 
 #include "app/VelAppDelegate.h"
+#include "app/VelAppGlobals.h"
+#include "app/VelUsageEvents.h"
 #include "model/Category.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/AlertPresenter.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableView.h"
 #include "search/VelSearchResultsScreen.h"
+#include "service/VelEndpoints.h"
 #include "service/VelNetworkManager.h"
 #include "service/VelRequestType.h"
 #include "service/VelServiceNotifications.h"
@@ -17,9 +20,27 @@ void alert(const char *message, const char *button)
 {
     showAlert(QStringLiteral("Brantell"), QString::fromLatin1(message), nullptr, QString::fromLatin1(button));
 }
+
+// The application's shared filters list, this process's service addresses and usage tracker.
+VelSearchFilterModel::Environment applicationEnvironment()
+{
+    return {
+        []() -> VelFilterItemList & {
+            VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
+            if (!globals.mFiltersArray())
+                globals.setMFiltersArray(std::make_shared<VelFilterItemList>());
+            return *globals.mFiltersArray();
+        },
+        [](const QString &keyword, const QString &filters) {
+            return VelEndpoints(VelEndpointSettings::current()).searchAddress(keyword, filters);
+        },
+        &VelUsageEvents::trackSearchText,
+        &VelUsageEvents::trackSearchFilter,
+    };
+}
 } // namespace
 
-VelSearchScreen::VelSearchScreen() = default;
+VelSearchScreen::VelSearchScreen() : m_model(applicationEnvironment()) {}
 
 VelSearchScreen::~VelSearchScreen()
 {
@@ -109,7 +130,7 @@ void VelSearchScreen::didDeSelectCategoryItemWithTermIDString(const QString &tok
 
 void VelSearchScreen::deleteFilterForFilterID(int filterID)
 {
-    VelSearchFilterModel::deleteFilterForFilterID(filterID);
+    m_model.deleteFilterForFilterID(filterID);
 }
 
 void VelSearchScreen::clearAdvancedFilters()

@@ -111,6 +111,48 @@ private slots:
             QCOMPARE(r.wrapperTarget, QUrl("http://a.test/next"));
     }
 
+    void refusalsSayWhy_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("doctype") << QByteArray("<!DOCTYPE VAST><VAST version=\"3.0\"/>")
+                                 << "document type declarations are not accepted";
+        QTest::newRow("nothing") << QByteArray("<?xml version=\"1.0\"?>") << "no document element";
+    }
+    void refusalsSayWhy()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, message);
+        QCOMPARE(VastParser::parse(document).message, message);
+    }
+
+    // Under the loader's size cap, on a thread with a small stack: nesting must cost no stack.
+    void deepNesting_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<Kind>("kind");
+        const int depth = 70000;
+        const QByteArray nested = QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+        QTest::newRow("under the root") << "<VAST version=\"4.0\">" + nested + "</VAST>" << Kind::Empty;
+        QTest::newRow("inside a text element")
+            << "<VAST version=\"4.0\"><Ad><InLine><Impression>http://ads.test/i" + nested
+                   + "</Impression></InLine></Ad></VAST>"
+            << Kind::InLine;
+        QTest::newRow("never closed") << "<VAST version=\"4.0\">" + QByteArray("<a>").repeated(170000) << Kind::Error;
+    }
+    void deepNesting()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(Kind, kind);
+        QVERIFY(document.size() <= 512 * 1024);
+        VastParser::Result result;
+        std::unique_ptr<QThread> thread(QThread::create([&] { result = VastParser::parse(document); }));
+        thread->setStackSize(128 * 1024);
+        thread->start();
+        QVERIFY(thread->wait());
+        QCOMPARE(result.kind, kind);
+    }
+
     void clockTimes_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,12 +1,8 @@
-#include "app/VelAppGlobals.h"
 #include "model/Category.h"
 #include "model/VelFilterItem.h"
-#include "platform/analytics/UsageTracker.h"
-#include "platform/foundation/Settings.h"
-#include "platform/foundation/UserDefaults.h"
 #include "search/VelSearchFilterModel.h"
+#include "service/VelEndpoints.h"
 
-#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -29,12 +25,34 @@ QVariantMap catalogue()
     };
 }
 
+// The shared filters list and the usage reports the model reaches, kept by the test.
+VelFilterItemList sharedFilters;
+QStringList reports;
+
 QStringList filterTitles()
 {
     QStringList titles;
-    for (const VelFilterItemPtr &item : *VelAppGlobals::sharedAppGlobals().mFiltersArray())
+    for (const VelFilterItemPtr &item : std::as_const(sharedFilters))
         titles << QString("%1/%2").arg(item->filterTitle).arg(item->filterID);
     return titles;
+}
+
+QString searchAddress(const QString &keyword, const QString &filters)
+{
+    VelEndpointSettings settings;
+    settings.recordHost = "http://127.0.0.1:8080";
+    settings.accessToken = "1234567";
+    return VelEndpoints(settings).searchAddress(keyword, filters);
+}
+
+VelSearchFilterModel::Environment environment()
+{
+    return {
+        []() -> VelFilterItemList & { return sharedFilters; },
+        &searchAddress,
+        [](const QString &keyword) { reports << "Search_Text: " + keyword; },
+        [](const QString &titles) { reports << "Search_Filter: " + titles; },
+    };
 }
 
 // Chooses the value named `name` of category `category` the way a screen does; returns the
@@ -61,13 +79,16 @@ QString choose(VelSearchFilterModel &model, const QString &category, const QStri
 class TstSearchFilterModel : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
+    void init()
     {
-        QVERIFY(m_dir.isValid());
-        qputenv("XDG_STATE_HOME", m_dir.filePath("state").toLocal8Bit());
-        UserDefaults::standardUserDefaults().setFileName(m_dir.filePath("defaults.ini"));
-        Settings::sharedSettings().setValue(SettingKey::RecordApiHost, "http://127.0.0.1:8080");
-        Settings::sharedSettings().setValue(SettingKey::AccessToken, "1234567");
+        sharedFilters = {std::make_shared<VelFilterItem>()}; // left by a previous screen
+        reports.clear();
+    }
+
+    void startsWithAnEmptySharedList()
+    {
+        VelSearchFilterModel model(environment());
+        QVERIFY(sharedFilters.isEmpty());
     }
 
     void categoryKindAndDisplayName_data()
@@ -95,7 +116,7 @@ private slots:
 
     void categoriesAndValuesSortWithoutCase()
     {
-        VelSearchFilterModel model;
+        VelSearchFilterModel model(environment());
         model.setSearchCategories({
             {"diet", QVariant::fromValue(CategoryList{})},
             {"Producers", QVariant::fromValue(CategoryList{})},
@@ -114,10 +135,11 @@ private slots:
 
     void valuesWithoutANumericTermIdAreLeftOut()
     {
-        VelSearchFilterModel model;
+        VelSearchFilterModel model(environment());
         model.setSearchCategories({{"Cuisine", QVariant::fromValue(CategoryList{
                                                    value("Italian", "12"), value("Odd", "abc"), value("Empty", ""),
-                                                   value("Padded", "007"), value("Half", "1.5")})}});
+                                                   value("Padded", "007"), value("Half", "1.5"),
+                                                   value("Negative", "-1")})}});
         model.setSubCategoriesValue();
         QStringList names;
         for (const CategoryPtr &c : model.selectedSubCategoryNames())
@@ -127,7 +149,7 @@ private slots:
 
     void oneFilterPerCategoryInTheOrderChosen()
     {
-        VelSearchFilterModel model;
+        VelSearchFilterModel model(environment());
         model.setSearchCategories(catalogue());
         QCOMPARE(choose(model, "Producers", "Anna Berg Kitchen"), QString("uid:7 "));
         QCOMPARE(choose(model, "Cuisine", "Italian"), QString("tid:12 "));
@@ -166,7 +188,7 @@ private slots:
         QFETCH(QString, filtersLeft);
         QFETCH(QStringList, categoriesLeft);
         QFETCH(QStringList, itemsLeft);
-        VelSearchFilterModel model;
+        VelSearchFilterModel model(environment());
         model.setSearchCategories(catalogue());
         choose(model, "Producers", "Anna Berg Kitchen");
         choose(model, "Cuisine", "Italian");
@@ -179,7 +201,7 @@ private slots:
 
     void aTermChipLeavesAProducerOfTheSameIdAlone()
     {
-        VelSearchFilterModel model;
+        VelSearchFilterModel model(environment());
         QVariantMap categories = catalogue();
         categories.insert("Cuisine", QVariant::fromValue(CategoryList{value("Italian", "7")}));
         model.setSearchCategories(categories);
@@ -196,7 +218,7 @@ private slots:
 
     void clearingKeepsOnlyTheKeyword()
     {
-        VelSearchFilterModel model;
+        VelSearchFilterModel model(environment());
         model.setSearchCategories(catalogue());
         choose(model, "Producers", "Studio Nine");
         QVERIFY(model.prepareSearch("soup"));
@@ -211,10 +233,9 @@ private slots:
 
     void searchNeedsAKeywordOrAFilter()
     {
-        VelSearchFilterModel model;
-        const auto hits = UsageTracker::sharedTracker().queuedHits().size();
+        VelSearchFilterModel model(environment());
         QVERIFY(!model.prepareSearch(QString()));
-        QCOMPARE(UsageTracker::sharedTracker().queuedHits().size(), hits);
+        QVERIFY(reports.isEmpty());
         // Blanks are a keyword.
         const auto search = model.prepareSearch("  ");
         QVERIFY(search);
@@ -223,20 +244,16 @@ private slots:
 
     void keywordItemIsReplacedAndEventsNameWhatWasUsed()
     {
-        VelSearchFilterModel model;
+        VelSearchFilterModel model(environment());
         model.setSearchCategories(catalogue());
         QVERIFY(model.prepareSearch("cake"));
-        TrackerHit hit = UsageTracker::sharedTracker().queuedHits().last();
-        QCOMPARE(hit.action, QString("Search_Text"));
-        QCOMPARE(hit.label, QString("Site-id=46 Entered-Text= cake Search_Text"));
+        QCOMPARE(reports, QStringList{"Search_Text: cake"});
 
         choose(model, "Producers", "Studio Nine");
         choose(model, "Course", "Dessert");
         QVERIFY(model.prepareSearch("chocolate cake"));
         QCOMPARE(filterTitles(), QStringList({"Studio Nine/9", "Dessert/21", "chocolate cake/-1"}));
-        hit = UsageTracker::sharedTracker().queuedHits().last();
-        QCOMPARE(hit.action, QString("Search_Filter"));
-        QCOMPARE(hit.label, QString("Site-id=46 Selected-Filters= Studio Nine,Dessert,chocolate cake Search_Filter"));
+        QCOMPARE(reports.last(), QString("Search_Filter: Studio Nine,Dessert,chocolate cake"));
 
         // Without a keyword the keyword item goes.
         QVERIFY(model.prepareSearch(QString()));
@@ -269,7 +286,7 @@ private slots:
         QFETCH(QString, keyword);
         QFETCH(QString, filters);
         QFETCH(QString, query);
-        const QString address = VelSearchFilterModel::searchAddress(keyword, filters);
+        const QString address = searchAddress(keyword, filters);
         QCOMPARE(address, "http://127.0.0.1:8080/recipes.php?searchType=search&" + query);
         const QUrl url = QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode);
         QVERIFY(url.isValid());
@@ -281,15 +298,12 @@ private slots:
     void longKeywordStaysOneValue()
     {
         const QString keyword = QString(10000, QChar(0x20AC)) + "&x=1";
-        const QUrl url = QUrl::fromEncoded(VelSearchFilterModel::searchAddress(keyword, {}).toUtf8(), QUrl::StrictMode);
+        const QUrl url = QUrl::fromEncoded(searchAddress(keyword, {}).toUtf8(), QUrl::StrictMode);
         QVERIFY(url.isValid());
         const QUrlQuery items(url);
         QCOMPARE(items.queryItemValue("keys", QUrl::FullyDecoded), keyword);
         QVERIFY(!items.hasQueryItem("x"));
     }
-
-private:
-    QTemporaryDir m_dir;
 };
 
 QTEST_GUILESS_MAIN(TstSearchFilterModel)

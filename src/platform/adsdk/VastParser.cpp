@@ -13,7 +13,7 @@ public:
     Result run()
     {
         if (!nextElement())
-            return fail(VastParser::XmlParsingError, QStringLiteral("no document element"));
+            return m_failed ? m_result : fail(VastParser::XmlParsingError, QStringLiteral("no document element"));
         if (m_xml.name() != QLatin1String("VAST"))
             return fail(VastParser::SchemaError, QStringLiteral("the document element is not VAST"));
         const QString version = m_xml.attributes().value(QLatin1String("version")).toString();
@@ -80,10 +80,18 @@ private:
         return {};
     }
 
+    // Skips the current element and everything inside it. A depth count, not recursion: the
+    // nesting of a document from the network must not decide how much stack is used.
     void skip()
     {
-        while (nextElement())
-            skip();
+        for (qsizetype depth = 1; depth > 0;) {
+            if (nextElement())
+                ++depth;
+            else if (m_xml.tokenType() == QXmlStreamReader::EndElement)
+                --depth;
+            else
+                return; // end of input, malformed XML or a refused construct
+        }
     }
 
     bool is(QLatin1String name) const { return m_xml.name() == name; }
