@@ -5,6 +5,7 @@
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/CredentialStore.h"
 #include "platform/foundation/UserDefaults.h"
+#include "service/VelFavoritesStore.h"
 #include "service/VelNetworkManager.h"
 #include "service/VelUserDefaultsKeys.h"
 
@@ -23,7 +24,6 @@ bool VelLogout::endSession()
     auto *manager = new VelNetworkManager();
     manager->requestForLogOut(defaults.stringForKey(VelUserDefaultsKey::SessionID));
     defaults.removeObjectForKey(VelUserDefaultsKey::SessionID);
-    if (RecipeTeaserListPtr favorites = VelAppGlobals::sharedAppGlobals().mFavoritesArray())
-        favorites->clear();
+    VelFavoritesStore::sharedStore().clear();
     return true;
 }

@@ -1,8 +1,9 @@
 #include "account/VelTopBarController.h"
 
 #include "account/VelLogout.h"
-#include "account/VelMainScreen.h"
+#include "app/VelMainScreen.h"
 #include "account/VelTopBarView.h"
+#include "service/VelSession.h"
 #include "service/VelUserDefaultsKeys.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -61,9 +62,7 @@ bool VelTopBarController::isLoginOverlayShown()
 
 bool VelTopBarController::isUserLoggedIn()
 {
-    const UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    return !defaults.stringForKey(VelUserDefaultsKey::VelmoUsername).isEmpty()
-           || !defaults.stringForKey(VelUserDefaultsKey::FBUserName).isEmpty();
+    return VelSession::isUserLoggedIn();
 }
 
 VelMainScreen *VelTopBarController::mainScreen()

@@ -1,6 +1,6 @@
 #include "account/VelViewController.h"
 
-#include "account/VelMainScreen.h"
+#include "app/VelMainScreen.h"
 #include "account/VelTopBarController.h"
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/OverlayPresenter.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "service/VelFavoritesStore.h"
 
 #include <QKeyEvent>
 
@@ -149,9 +150,7 @@ void VelViewController::favoritesAfterLoginArrived(const RecipeTeaserList &favor
 {
     m_keptForAlert = weak_from_this().lock();
     showAlert(kTitle, QStringLiteral("Login successful!"), this, QStringLiteral("Ok"));
-    VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
-    if (globals.mFavoritesArray())
-        globals.mFavoritesArray()->clear();
+    VelFavoritesStore::sharedStore().clear();
     if (VelMainScreen *main = VelMainScreen::rootMainScreen())
         main->favoriteRequestCompleted(favorites);
     skipTheLoginProcess(nullptr);

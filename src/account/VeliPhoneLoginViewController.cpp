@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "service/VelFavoritesStore.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -163,9 +164,7 @@ void VeliPhoneLoginViewController::sessionStored(bool viaFacebook)
 void VeliPhoneLoginViewController::favoritesAfterLoginArrived(const RecipeTeaserList &)
 {
     showAlert(kTitle, QStringLiteral("Login successful!"), nullptr, QStringLiteral("Ok"));
-    VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
-    if (globals.mFavoritesArray())
-        globals.mFavoritesArray()->clear();
+    VelFavoritesStore::sharedStore().clear();
     if (VeliPhoneLoginDelegate *d = delegate())
         d->updateLoggedStatueLabel();
     back(nullptr);

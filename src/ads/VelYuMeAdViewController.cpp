@@ -1,8 +1,8 @@
 #include "ads/VelYuMeAdViewController.h"
 
 #include "ads/VelYuMeAdViewControllerDelegate.h"
+#include "ads/VelAdNotifications.h"
 #include "ads/YuMeInterface.h"
-#include "app/VelNotificationNames.h"
 #include "platform/foundation/DelayedCall.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"

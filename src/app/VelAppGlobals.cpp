@@ -1,12 +1,10 @@
 #include "app/VelAppGlobals.h"
 
 #include "app/ConfigurationFile.h"
-#include "model/RecipeTeaser.h"
 #include "platform/foundation/Bundle.h"
 #include "service/VelConfigurationKeys.h"
 #include "service/VelEndpoints.h"
-
-#include <algorithm>
+#include "service/VelFavoritesStore.h"
 
 VelAppGlobals &VelAppGlobals::sharedAppGlobals()
 {
@@ -23,7 +21,7 @@ VelAppGlobals::VelAppGlobals()
     m_bundleName = displayName.isValid()
                        ? displayName.toString()
                        : bundle.objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
-    m_favoritesArray = std::make_shared<RecipeTeaserList>();
+    VelFavoritesStore::sharedStore().setList(std::make_shared<RecipeTeaserList>());
     m_filtersArray = std::make_shared<VelFilterItemList>();
     m_sessionID = QStringLiteral("");
 }
@@ -32,7 +30,7 @@ void VelAppGlobals::resetAppGlobals()
 {
     setMConfigDict({});
     m_bundleName = QString();
-    m_favoritesArray.reset();
+    VelFavoritesStore::sharedStore().setList(nullptr);
     m_sessionID = QString();
     m_filtersArray.reset();
 }
@@ -47,11 +45,17 @@ void VelAppGlobals::setMConfigDict(const QVariantMap &configDict)
     VelEndpointSettings::setSharedConfiguration(configDict);
 }
 
+RecipeTeaserListPtr VelAppGlobals::mFavoritesArray() const
+{
+    return VelFavoritesStore::sharedStore().list();
+}
+
+void VelAppGlobals::setMFavoritesArray(RecipeTeaserListPtr favorites)
+{
+    VelFavoritesStore::sharedStore().setList(std::move(favorites));
+}
+
 bool VelAppGlobals::isFavorite(const QString &recipeID) const
 {
-    return m_favoritesArray
-           && std::any_of(m_favoritesArray->cbegin(), m_favoritesArray->cend(),
-                          [&recipeID](const RecipeTeaserPtr &favorite) {
-                              return favorite && favorite->mRecipeID == recipeID;
-                          });
+    return VelFavoritesStore::sharedStore().contains(recipeID);
 }

@@ -23,8 +23,9 @@ public:
     void setMConfigDict(const QVariantMap &configDict);
     QString mBundleName() const { return m_bundleName; }
     void setMBundleName(const QString &bundleName) { m_bundleName = bundleName; }
-    RecipeTeaserListPtr mFavoritesArray() const { return m_favoritesArray; }
-    void setMFavoritesArray(RecipeTeaserListPtr favorites) { m_favoritesArray = std::move(favorites); }
+    // The favorites store's list.
+    RecipeTeaserListPtr mFavoritesArray() const;
+    void setMFavoritesArray(RecipeTeaserListPtr favorites);
     QString mSessionID() const { return m_sessionID; }
     void setMSessionID(const QString &sessionID) { m_sessionID = sessionID; }
     RecipeTeaserListPtr selectedCategortItems() const { return m_selectedCategortItems; }
@@ -44,7 +45,6 @@ private:
     VelAppGlobals();
 
     QString m_bundleName;
-    RecipeTeaserListPtr m_favoritesArray;
     QString m_sessionID;
     RecipeTeaserListPtr m_selectedCategortItems; // null until a video is started
     qint32 m_selectedRecipe = 0;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ads/VelAdNotifications.h"
 #include "service/VelServiceNotifications.h"
 
 // Names of the notifications the screens and the application post through
-// NotificationCenter::defaultCenter(); the parsers' and the request manager's own names come
-// with this header.
+// NotificationCenter::defaultCenter(); the parsers', the request manager's and the ad screen's own
+// names come with this header.
 namespace VelNotification {
 // Screens and playback.
-inline constexpr auto AdNeedsDismiss = "VEL_AD_NEEDS_DISMISS_NOTIFICATION";
 inline constexpr auto UserExplicitlyClosedMovie = "VEL_USER_EXPLICITLY_CLOSED_MOVIE";
 inline constexpr auto PlaylistIconSelected = "VEL_PLAYLIST_ICON_SELECTED";
 inline constexpr auto ResetPrevTab = "RESET_PREV_TAB";

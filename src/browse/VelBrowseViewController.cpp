@@ -23,6 +23,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "service/VelFavoritesStore.h"
 #include "service/VelNetworkManager.h"
 #include "service/VelRequestType.h"
 #include "service/VelUserDefaultsKeys.h"
@@ -322,14 +323,11 @@ void VelBrowseViewController::didRecieveDataSuccessfully(const QVariant &data, V
     if (requestType != VelRequestType::FavoriteList)
         return;
     const RecipeTeaserList favorites = data.value<RecipeTeaserList>();
-    VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
     if (!favorites.isEmpty()) {
-        if (globals.mFavoritesArray())
-            globals.mFavoritesArray()->clear();
+        VelFavoritesStore::sharedStore().clear();
         favoriteRequestCompleted(favorites);
     } else if (m_pager.loadMode() == VelLoadMode::Favorites) {
-        if (globals.mFavoritesArray())
-            globals.mFavoritesArray()->clear();
+        VelFavoritesStore::sharedStore().clear();
         showAlert(kTitle, QStringLiteral("No videos to list for now."), this, QStringLiteral("Ok"));
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/VelBaseController.h"
-#include "account/VelMainScreen.h"
+#include "app/VelMainScreen.h"
 #include "ads/VelYuMeAdViewControllerDelegate.h"
 #include "app/VelRootScreen.h"
 #include "browse/VelBrowseSection.h"
@@ -10,7 +10,7 @@
 #include "browse/VelChannelPager.h"
 #include "browse/VelChannelPagerListener.h"
 #include "browse/VelCustomChannelCellDelegate.h"
-#include "browse/VelPlaybackServices.h"
+#include "app/VelPlaybackServices.h"
 #include "browse/VelVideoLauncher.h"
 #include "cast/VelCastSessionHost.h"
 #include "platform/foundation/AlertPresenter.h"

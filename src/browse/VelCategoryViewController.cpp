@@ -22,6 +22,7 @@
 #include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/Storyboard.h"
 #include "recipe/VelCategoryImageView.h"
+#include "service/VelFavoritesStore.h"
 #include "service/VelNetworkManager.h"
 #include "service/VelRequestType.h"
 #include "service/VelUserDefaultsKeys.h"
@@ -690,10 +691,8 @@ void VelCategoryViewController::didRecieveDataSuccessfully(const QVariant &data,
     hideProgress();
     m_isLazyLoading = false;
     const RecipeTeaserList favorites = data.value<RecipeTeaserList>();
-    VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
     if (!favorites.isEmpty()) {
-        if (globals.mFavoritesArray())
-            globals.mFavoritesArray()->clear();
+        VelFavoritesStore::sharedStore().clear();
         favoriteRequestCompleted(favorites);
     } else if (m_pager.loadMode() == VelLoadMode::Favorites) {
         favoriteRequestCompleted({});

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "account/VelMainScreen.h"
+#include "app/VelMainScreen.h"
 #include "ads/VelYuMeAdViewControllerDelegate.h"
 #include "app/VelRootScreen.h"
 #include "browse/VelChannelPager.h"
 #include "browse/VelChannelPagerListener.h"
 #include "browse/VelMenuViewDelegate.h"
-#include "browse/VelPlaybackServices.h"
+#include "app/VelPlaybackServices.h"
 #include "browse/VelVideoLauncher.h"
 #include "cast/VelCastSessionHost.h"
 #include "platform/foundation/AlertPresenter.h"

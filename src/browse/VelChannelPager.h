@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/VelLoadMode.h"
+#include "app/VelLoadMode.h"
 #include "browse/VelBrowseSection.h"
 #include "platform/ui/IndexPath.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/VelLoadMode.h"
+#include "app/VelLoadMode.h"
 
 // What the side menu asks of the phone category screen.
 class VelMenuViewDelegate {

@@ -2,7 +2,7 @@
 
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
-#include "browse/VelPlaybackServices.h"
+#include "app/VelPlaybackServices.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Storyboard.h"

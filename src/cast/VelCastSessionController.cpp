@@ -90,8 +90,8 @@ bool VelCastSessionController::hasMediaStatus() const
 bool VelCastSessionController::isPlayingMedia() const
 {
     return isCastConnected() && hasMediaStatus()
-           && (m_playerState == MediaStatus::Playing || m_playerState == MediaStatus::Paused
-               || m_playerState == MediaStatus::Buffering);
+           && (m_playerState == SFCastPlayerState::Playing || m_playerState == SFCastPlayerState::Paused
+               || m_playerState == SFCastPlayerState::Buffering);
 }
 
 QString VelCastSessionController::getDeviceName() const
@@ -357,7 +357,7 @@ void VelCastSessionController::updateStatsFromDevice()
         m_mediaInformation = status.mediaInformation;
         m_streamPosition = m_mediaControlChannel->approximateStreamPosition();
         m_streamDuration = status.mediaInformation ? status.mediaInformation->streamDuration : 0;
-        m_playerState = status.playerState;
+        m_playerState = SFCastPlayerState(status.playerState); // the same values
         m_idleReason = status.idleReason;
     }
     qCDebug(lcCast) << "idle reason =" << m_idleReason;

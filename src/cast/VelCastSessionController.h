@@ -7,7 +7,7 @@
 #include "platform/cast/DeviceScanner.h"
 #include "platform/cast/MediaControlChannel.h"
 #include "platform/ui/ActionSheet.h"
-#include "browse/SFCastSessionController.h"
+#include "app/SFCastSessionController.h"
 
 #include <QObject>
 #include <QPointer>
@@ -44,7 +44,7 @@ public:
     void updateStatsFromDevice() override;
     double streamPosition() const override { return m_streamPosition; }
     double streamDuration() const override { return m_streamDuration; }
-    SFCastPlayerState playerState() const override { return SFCastPlayerState(m_playerState); }
+    SFCastPlayerState playerState() const override { return m_playerState; }
     QString getDeviceName() const override;
 
     bool isPlayingMedia() const;
@@ -115,7 +115,7 @@ private:
     std::optional<MediaInformation> m_mediaInformation;
     double m_streamPosition = 0;
     double m_streamDuration = 0;
-    int m_playerState = 0;
+    SFCastPlayerState m_playerState = SFCastPlayerState::Unknown;
     int m_idleReason = 0;
     bool m_wasMediaPlaying = false;
     RecipeTeaserPtr m_lastVideoCastedInfo;

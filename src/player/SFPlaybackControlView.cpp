@@ -4,7 +4,7 @@
 #include "player/SFPlaytime.h"
 #include "player/SFToolbar.h"
 
-#include "browse/SFCastSessionController.h"
+#include "app/SFCastSessionController.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ActivityIndicator.h"

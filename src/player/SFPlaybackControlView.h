@@ -2,7 +2,7 @@
 
 #include "player/SFControlledPlayer.h"
 
-#include "browse/VelPlaybackServices.h"
+#include "app/VelPlaybackServices.h"
 #include "platform/ui/DelegatePtr.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Popover.h"

@@ -5,7 +5,7 @@
 #include "player/SFPlaytime.h"
 #include "player/SFToolbar.h"
 
-#include "browse/SFCastSessionController.h"
+#include "app/SFCastSessionController.h"
 #include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"
 #include "model/RecipeTeaser.h"
@@ -112,9 +112,9 @@ void SFPlayerViewController::createPlayer()
         return;
     m_player = new MPSubMoviePlayerController(m_movieURL, this);
 
-    int firstScale = 0;
+    auto firstScale = MoviePlayer::ScalingMode::None;
     if (isPhone() && view()->bounds().height() == 568) {
-        firstScale = 2;
+        firstScale = MoviePlayer::ScalingMode::AspectFill;
         view()->setBackgroundColor(QColor(255, 255, 255, int(0.2 * 255)));
     }
     m_scaleMode = firstScale;
@@ -388,8 +388,9 @@ void SFPlayerViewController::scaledBySender(QObject *)
 {
     if (!m_player)
         return;
-    m_scaleMode = m_scaleMode < 3 ? m_scaleMode + 1 : 0;
-    m_player->setScalingMode(MoviePlayer::ScalingMode(m_scaleMode));
+    using Mode = MoviePlayer::ScalingMode;
+    m_scaleMode = m_scaleMode == Mode::Fill ? Mode::None : Mode(int(m_scaleMode) + 1); // None, fit, fill, stretch
+    m_player->setScalingMode(m_scaleMode);
 }
 
 void SFPlayerViewController::setVolume(float level, QObject *)

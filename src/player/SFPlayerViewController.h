@@ -72,7 +72,7 @@ public:
     bool showSubtitle() const { return isShowSubtitle(); }
     QString videoTitleName() const { return m_videoTitleName; }
     Label *castConnectedStatus() const { return m_castConnectedStatus; }
-    int scaleMode() const { return m_scaleMode; }
+    int scaleMode() const { return int(m_scaleMode); }
     bool isProgressTimerRunning() const;
 
     // SFControlledPlayer
@@ -148,7 +148,7 @@ private:
     QPointer<View> m_movieView;
     QUrl m_movieURL;
     bool m_playsOnLoad = false;
-    int m_scaleMode = 0;
+    MoviePlayer::ScalingMode m_scaleMode = MoviePlayer::ScalingMode::None;
     QString m_videoTitleName;
     double m_offsetBySeek = 0;
     double m_lastStart = 0;

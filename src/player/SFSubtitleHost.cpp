@@ -2,8 +2,8 @@
 
 #include "player/SFPlaybackControlView.h"
 
-#include "browse/SFCastSessionController.h"
-#include "browse/VelPlaybackServices.h"
+#include "app/SFCastSessionController.h"
+#include "app/VelPlaybackServices.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/foundation/Log.h"

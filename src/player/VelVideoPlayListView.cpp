@@ -3,7 +3,7 @@
 #include "player/VelVideoViewController.h"
 
 #include "app/VelAppGlobals.h"
-#include "browse/VelSubCategoryView.h"
+#include "player/VelSubCategoryView.h"
 #include "model/RecipeTeaser.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/IndexPath.h"

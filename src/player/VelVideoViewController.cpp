@@ -6,7 +6,7 @@
 #include "player/VelVideoOverlayView.h"
 
 #include "ads/YuMeInterface.h"
-#include "browse/SFCastSessionController.h"
+#include "app/SFCastSessionController.h"
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"

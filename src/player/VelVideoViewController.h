@@ -7,7 +7,7 @@
 #include "ads/VelYuMeAdViewControllerDelegate.h"
 #include "model/ModelTypes.h"
 #include "platform/ui/ViewController.h"
-#include "browse/VelPlaybackServices.h"
+#include "app/VelPlaybackServices.h"
 #include "recipe/VelRecipeInfoHost.h"
 #include "recipe/VelThumbnailHost.h"
 #include "service/VelNetworkManagerDelegate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/VelLoadMode.h"
+#include "app/VelLoadMode.h"
 #include "model/ModelTypes.h"
 #include "platform/ui/DelegatePtr.h"
 #include "platform/ui/View.h"

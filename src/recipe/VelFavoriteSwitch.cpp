@@ -1,26 +1,24 @@
 #include "recipe/VelFavoriteSwitch.h"
 
-#include "app/VelAppGlobals.h"
 #include "app/VelUsageEvents.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/AlertPresenter.h"
-#include "platform/foundation/UserDefaults.h"
-#include "service/VelNetworkManager.h"
-#include "service/VelRequestType.h"
-#include "service/VelUserDefaultsKeys.h"
 
 namespace {
 const auto kTitle = QStringLiteral("Brantell");
 }
 
-VelFavoriteSwitch::VelFavoriteSwitch(RecipeTeaserPtr teaser, QObject *parent)
-    : QObject(parent), m_teaser(std::move(teaser)), m_isMyFavourite(m_teaser && isInFavorites(*m_teaser))
+VelFavoriteSwitch::VelFavoriteSwitch(RecipeTeaserPtr teaser, const char *addEvent, QObject *parent)
+    : QObject(parent), m_addEvent(addEvent)
 {
+    setTeaser(std::move(teaser));
+    connect(&VelFavoritesStore::sharedStore(), &VelFavoritesStore::changeFinished, this,
+            &VelFavoriteSwitch::changeFinished);
 }
 
 bool VelFavoriteSwitch::isInFavorites(const RecipeTeaser &teaser)
 {
-    return VelAppGlobals::sharedAppGlobals().isFavorite(teaser.mRecipeID);
+    return VelFavoritesStore::sharedStore().contains(teaser.mRecipeID);
 }
 
 QString VelFavoriteSwitch::pictureName(bool favourite)
@@ -28,65 +26,58 @@ QString VelFavoriteSwitch::pictureName(bool favourite)
     return favourite ? QStringLiteral("icon-52-liked@2x.png") : QStringLiteral("icon-52-like@2x.png");
 }
 
+void VelFavoriteSwitch::setTeaser(RecipeTeaserPtr teaser)
+{
+    m_teaser = std::move(teaser);
+    m_isMyFavourite = m_teaser && isInFavorites(*m_teaser);
+}
+
 bool VelFavoriteSwitch::toggle()
 {
-    if (!m_teaser || m_running || !VelNetworkManager::checkInternet())
+    return m_isMyFavourite ? remove() : add();
+}
+
+bool VelFavoriteSwitch::add()
+{
+    if (!send(VelFavoritesStore::Change::Add))
         return false;
-    const QString session = UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID);
-    auto *manager = new VelNetworkManager();
-    manager->setDelegate(this);
-    m_running = true;
-    if (m_isMyFavourite) {
-        manager->requestForFavRecipeDeleteWithSessionID(session, m_teaser->mNodeID);
-    } else {
-        manager->requestForFavoriteItemAdd(m_teaser->mNodeID, session);
-        VelUsageEvents::trackVideo(VelUsageEvents::AddToFavoritesTopBar, *m_teaser);
-    }
-    m_isMyFavourite = !m_isMyFavourite;
+    VelUsageEvents::trackVideo(QString::fromLatin1(m_addEvent), *m_sent);
+    return true;
+}
+
+bool VelFavoriteSwitch::remove()
+{
+    return send(VelFavoritesStore::Change::Remove);
+}
+
+bool VelFavoriteSwitch::send(VelFavoritesStore::Change change)
+{
+    if (!m_teaser || m_sent || !VelFavoritesStore::sharedStore().requestChange(m_teaser, change))
+        return false;
+    m_sent = m_teaser;
+    m_isMyFavourite = change == VelFavoritesStore::Change::Add;
     emit stateChanged(m_isMyFavourite);
     return true;
 }
 
-void VelFavoriteSwitch::didRecieveDataSuccessfully(const QVariant &, VelRequestType requestType)
+void VelFavoriteSwitch::changeFinished(const RecipeTeaserPtr &teaser, VelFavoritesStore::Change change,
+                                       VelFavoritesStore::Outcome outcome)
 {
-    m_running = false;
-    VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
-    RecipeTeaserListPtr favorites = globals.mFavoritesArray();
-    if (!favorites) {
-        favorites = std::make_shared<RecipeTeaserList>();
-        globals.setMFavoritesArray(favorites);
-    }
-    if (requestType == VelRequestType::FavoriteAdd) {
-        favorites->insert(0, m_teaser);
-        showAlert(kTitle, QStringLiteral("Video added to Favorites!"), nullptr, QStringLiteral("Ok"));
-    } else if (requestType == VelRequestType::FavoriteRemove) {
-        // Every record of the recipe goes, whichever list it came from.
-        favorites->removeIf([this](const RecipeTeaserPtr &entry) {
-            return entry && entry->mRecipeID == m_teaser->mRecipeID;
-        });
-        showAlert(kTitle, QStringLiteral("Video deleted from favorites!"), nullptr, QStringLiteral("OK"));
-    }
-    emit requestFinished();
-}
-
-void VelFavoriteSwitch::didFailWithMessage(const QString &, VelRequestType requestType)
-{
-    revert(requestType);
-}
-
-void VelFavoriteSwitch::didFailToConnectWithRequestType(VelRequestType requestType)
-{
-    revert(requestType);
-}
-
-void VelFavoriteSwitch::revert(VelRequestType requestType)
-{
-    if (!m_running || (requestType != VelRequestType::FavoriteAdd && requestType != VelRequestType::FavoriteRemove))
+    if (!m_sent || teaser != m_sent)
         return;
-    m_running = false;
-    m_isMyFavourite = requestType == VelRequestType::FavoriteRemove;
-    emit stateChanged(m_isMyFavourite);
-    if (requestType == VelRequestType::FavoriteAdd)
+    m_sent.reset();
+    const bool added = change == VelFavoritesStore::Change::Add;
+    const bool accepted = outcome == VelFavoritesStore::Outcome::Accepted;
+    if (!accepted && teaser == m_teaser) {
+        m_isMyFavourite = !added;
+        emit stateChanged(m_isMyFavourite);
+    }
+    // The surface gives the screen back before the user reads the outcome.
+    emit requestFinished(change, accepted);
+    if (accepted && added)
+        showAlert(kTitle, QStringLiteral("Video added to Favorites!"), nullptr, QStringLiteral("Ok"));
+    else if (accepted)
+        showAlert(kTitle, QStringLiteral("Video deleted from favorites!"), m_removalAlertDelegate, QStringLiteral("OK"));
+    else if (added)
         showAlert(kTitle, QStringLiteral("Video not added to Favorites!"), nullptr, QStringLiteral("Ok"));
-    emit requestFinished();
 }

@@ -1,6 +1,5 @@
 #include "recipe/VelOtherInfoViewController.h"
 
-#include "account/VelTopBarController.h"
 #include "app/VelAppDelegate.h"
 #include "app/VelAppGlobals.h"
 #include "app/VelUsageEvents.h"
@@ -8,7 +7,6 @@
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
@@ -17,11 +15,12 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "recipe/VelFavoriteSwitch.h"
 #include "recipe/VelPhoneRootScreen.h"
 #include "recipe/VelRecipeInfoText.h"
 #include "service/VelNetworkManager.h"
 #include "service/VelRequestType.h"
-#include "service/VelUserDefaultsKeys.h"
+#include "service/VelSession.h"
 
 namespace {
 const auto kTitle = QStringLiteral("Brantell");
@@ -74,7 +73,13 @@ RecipeTeaserPtr selectedTeaser()
 }
 } // namespace
 
-VelOtherInfoViewController::VelOtherInfoViewController() = default;
+VelOtherInfoViewController::VelOtherInfoViewController()
+    : m_favorite(new VelFavoriteSwitch(nullptr, VelUsageEvents::AddToFavoritesTopBar, this))
+{
+    connect(m_favorite, &VelFavoriteSwitch::stateChanged, this, [this](bool favorite) { showFavoriteState(favorite); });
+    connect(m_favorite, &VelFavoriteSwitch::requestFinished, this, [this] { requestAnswered(); });
+}
+
 VelOtherInfoViewController::~VelOtherInfoViewController() = default;
 
 VelPhoneRootScreen *VelOtherInfoViewController::categoryController() const
@@ -156,6 +161,7 @@ void VelOtherInfoViewController::viewDidLoad()
     view()->addGestureRecognizer(new TapGestureRecognizer([this](TapGestureRecognizer *) { scrollViewTouchAction(); }));
 
     m_teaser = selectedTeaser();
+    m_favorite->setTeaser(m_teaser);
     m_isMyFavourite = false;
     const RecipeTeaserListPtr favorites = VelAppGlobals::sharedAppGlobals().mFavoritesArray();
     if (m_teaser && favorites && !favorites->isEmpty())
@@ -456,9 +462,9 @@ View *VelOtherInfoViewController::shareProgressHost()
 void VelOtherInfoViewController::favorite(QObject *)
 {
     m_isFavoriteButtonTapped = true;
-    if (!m_teaser || m_favoriteBeforeRequest || !VelNetworkManager::checkInternet())
+    if (!m_teaser || m_favorite->isRequestRunning() || !VelNetworkManager::checkInternet())
         return;
-    if (!VelTopBarController::isUserLoggedIn()) {
+    if (!VelSession::isUserLoggedIn()) {
         VelPhoneRootScreen *root = categoryController();
         if (!root) {
             showAlert(kTitle, QStringLiteral("Video not added to Favorites! Please login to add video to favorite."),
@@ -480,55 +486,15 @@ void VelOtherInfoViewController::favorite(QObject *)
         addToFavoriteList();
 }
 
+// The picture changes at once; a refused change brings back what was there.
 void VelOtherInfoViewController::addToFavoriteList()
 {
-    sendFavoriteRequest(true);
-    VelUsageEvents::trackVideo(QString::fromLatin1(VelUsageEvents::AddToFavoritesTopBar), *m_teaser);
+    m_favorite->add();
 }
 
 void VelOtherInfoViewController::removeFromFavoriteList()
 {
-    sendFavoriteRequest(false);
-}
-
-// The picture changes at once; a refused change brings back what was there (one change at a
-// time, so that the state to go back to is known).
-void VelOtherInfoViewController::sendFavoriteRequest(bool add)
-{
-    const QString sessionID = UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID);
-    m_favoriteBeforeRequest = m_isMyFavourite;
-    auto *manager = new VelNetworkManager();
-    manager->setDelegate(this);
-    if (add)
-        manager->requestForFavoriteItemAdd(m_teaser->mNodeID, sessionID);
-    else
-        manager->requestForFavRecipeDeleteWithSessionID(sessionID, m_teaser->mNodeID);
-    showFavoriteState(add);
-}
-
-void VelOtherInfoViewController::favoriteRequestEnded(VelRequestType requestType, bool succeeded)
-{
-    const std::optional<bool> before = std::exchange(m_favoriteBeforeRequest, std::nullopt);
-    VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
-    if (!succeeded) {
-        if (before)
-            showFavoriteState(*before);
-        if (requestType == VelRequestType::FavoriteAdd)
-            showAlert(kTitle, QStringLiteral("Video not added to Favorites!"), nullptr, QStringLiteral("Ok"));
-        return;
-    }
-    if (!globals.mFavoritesArray())
-        globals.setMFavoritesArray(std::make_shared<RecipeTeaserList>());
-    RecipeTeaserList &favorites = *globals.mFavoritesArray();
-    if (requestType == VelRequestType::FavoriteAdd) {
-        favorites.insert(0, m_teaser);
-        showAlert(kTitle, QStringLiteral("Video added to Favorites!"), nullptr, QStringLiteral("Ok"));
-    } else {
-        // Any record of the recipe goes, whichever list it came from.
-        const QString recipeID = m_teaser->mRecipeID;
-        favorites.removeIf([&recipeID](const RecipeTeaserPtr &t) { return t && t->mRecipeID == recipeID; });
-        showAlert(kTitle, QStringLiteral("Video deleted from favorites!"), nullptr, QStringLiteral("OK"));
-    }
+    m_favorite->remove();
 }
 
 // ---- answers -------------------------------------------------------------------------------
@@ -552,20 +518,14 @@ void VelOtherInfoViewController::didRecieveDataSuccessfully(const QVariant &data
         if (m_teaser)
             VelUsageEvents::trackVideo(QString::fromLatin1(VelUsageEvents::VideoDetails), *m_teaser);
         break;
-    case VelRequestType::FavoriteAdd:
-    case VelRequestType::FavoriteRemove:
-        favoriteRequestEnded(requestType, true);
-        break;
     default:
         break;
     }
 }
 
-void VelOtherInfoViewController::didFailWithMessage(const QString &, VelRequestType requestType)
+void VelOtherInfoViewController::didFailWithMessage(const QString &, VelRequestType)
 {
     requestAnswered();
-    if (requestType == VelRequestType::FavoriteAdd || requestType == VelRequestType::FavoriteRemove)
-        favoriteRequestEnded(requestType, false);
 }
 
 void VelOtherInfoViewController::didFailToConnectWithRequestType(VelRequestType requestType)

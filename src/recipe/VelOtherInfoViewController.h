@@ -12,11 +12,11 @@
 #include <QList>
 #include <QPointer>
 #include <QVariantMap>
-#include <optional>
 
 class Button;
 class Label;
 class PostComposer;
+class VelFavoriteSwitch;
 class VelPhoneRootScreen;
 
 // The phone's recipe information ("main_iPhone" / "VelOtherInfoViewController"), presented by
@@ -111,8 +111,6 @@ private:
     void addHeading(const QString &text);
     ScrollView *addPageBox(qreal y, qreal height);
     Label *getLabelWithFrame(const QRectF &frame, const QFont &font, const QString &text, const QColor &color);
-    void sendFavoriteRequest(bool add);
-    void favoriteRequestEnded(VelRequestType requestType, bool succeeded);
     void requestAnswered();
 
     DelegatePtr<VelOtherInfoDelegate> m_delegate;
@@ -125,8 +123,7 @@ private:
     bool m_shareViewOpened = false;
     bool m_isMyFavourite = false;
     bool m_isFavoriteButtonTapped = false;
-    // Set while a favorite change is with the service: the state it replaced.
-    std::optional<bool> m_favoriteBeforeRequest;
+    VelFavoriteSwitch *m_favorite = nullptr;
 
     View *m_mainView = nullptr;
     View *m_topBarView = nullptr;

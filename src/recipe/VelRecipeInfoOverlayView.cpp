@@ -1,10 +1,10 @@
 #include "recipe/VelRecipeInfoOverlayView.h"
 
 #include "recipe/VelRecipeInfoHost.h"
+#include "recipe/VelFavoriteSwitch.h"
 #include "recipe/VelRecipeInfoText.h"
 
-#include "account/VelMainScreen.h"
-#include "account/VelTopBarController.h"
+#include "app/VelMainScreen.h"
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"
@@ -12,7 +12,6 @@
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
@@ -20,8 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "service/VelNetworkManager.h"
-#include "service/VelRequestType.h"
-#include "service/VelUserDefaultsKeys.h"
+#include "service/VelSession.h"
 
 namespace {
 const auto kTitle = QStringLiteral("Brantell");
@@ -49,8 +47,11 @@ View *rootView()
 
 // ---- The shared instance ---------------------------------------------------------------------
 
-VelRecipeInfoOverlayView::VelRecipeInfoOverlayView() : ScrollView(kPanelFrame)
+VelRecipeInfoOverlayView::VelRecipeInfoOverlayView()
+    : ScrollView(kPanelFrame), m_favorite(new VelFavoriteSwitch(nullptr, VelUsageEvents::AddToFavoritesOverlay, this))
 {
+    connect(m_favorite, &VelFavoriteSwitch::requestFinished, this,
+            [this](VelFavoritesStore::Change, bool accepted) { favoriteRequestFinished(accepted); });
     setBackgroundColor(kPanelColor);
     setShowsHorizontalScrollIndicator(false);
 }
@@ -58,7 +59,7 @@ VelRecipeInfoOverlayView::VelRecipeInfoOverlayView() : ScrollView(kPanelFrame)
 VelRecipeInfoOverlayView::~VelRecipeInfoOverlayView()
 {
     // Nobody else would take the root screen's busy overlay away.
-    if (m_favoriteTeaser)
+    if (m_favorite->isRequestRunning())
         if (View *root = rootView())
             ProgressOverlay::hideOverlayForView(root, false);
 }
@@ -303,68 +304,31 @@ void VelRecipeInfoOverlayView::addToFavoriteList()
 {
     if (!VelNetworkManager::checkInternet())
         return;
-    if (!VelTopBarController::isUserLoggedIn()) {
+    if (!VelSession::isUserLoggedIn()) {
         showAlert(kTitle, QStringLiteral("Video not added to Favorites! Please login to add video to favorite."),
                   nullptr, QStringLiteral("Ok"));
         return;
     }
-    const RecipeTeaserPtr teaser = videoController() ? videoController()->aReciepeTeaser() : nullptr;
-    if (!teaser)
+    m_favorite->setTeaser(videoController() ? videoController()->aReciepeTeaser() : nullptr);
+    if (!m_favorite->add())
         return;
     if (View *root = rootView())
         ProgressOverlay::showOverlayAddedTo(root, true);
     // One request at a time from this button.
     if (auto *button = qobject_cast<Button *>(viewWithTag(FavoriteTag)))
         button->setEnabled(false);
-    m_favoriteTeaser = teaser;
-    auto *manager = new VelNetworkManager;
-    manager->setDelegate(this);
-    manager->requestForFavoriteItemAdd(
-        teaser->mNodeID, UserDefaults::standardUserDefaults().stringForKey(QLatin1String(VelUserDefaultsKey::SessionID)));
-    VelUsageEvents::trackVideo(QLatin1String(VelUsageEvents::AddToFavoritesOverlay), *teaser);
 }
 
-void VelRecipeInfoOverlayView::didRecieveDataSuccessfully(const QVariant &, VelRequestType requestType)
+void VelRecipeInfoOverlayView::favoriteRequestFinished(bool accepted)
 {
-    if (requestType != VelRequestType::FavoriteAdd)
-        return;
     if (View *root = rootView())
         ProgressOverlay::hideOverlayForView(root, true);
-    // The teaser that was sent: the playlist may have moved on since.
-    if (const RecipeTeaserPtr teaser = std::exchange(m_favoriteTeaser, nullptr)) {
-        VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
-        RecipeTeaserListPtr favorites = globals.mFavoritesArray();
-        if (!favorites) {
-            favorites = std::make_shared<RecipeTeaserList>();
-            globals.setMFavoritesArray(favorites);
-        }
-        favorites->insert(0, teaser);
+    if (!accepted) {
+        if (auto *button = qobject_cast<Button *>(viewWithTag(FavoriteTag)))
+            button->setEnabled(true);
+        return;
     }
-    showAlert(kTitle, QStringLiteral("Video added to Favorites!"), nullptr, QStringLiteral("Ok"));
     removeFavoriteIcon();
     // The tiles of the added recipe hide their hearts even when the panel shows another by now.
     NotificationCenter::defaultCenter().postNotification(QLatin1String(VelNotification::UpdateFavIcon));
-}
-
-void VelRecipeInfoOverlayView::didFailWithMessage(const QString &, VelRequestType requestType)
-{
-    if (requestType == VelRequestType::FavoriteAdd)
-        favoriteRequestFailed();
-}
-
-// The service did not answer at all: said like a refusal rather than left behind a busy overlay.
-void VelRecipeInfoOverlayView::didFailToConnectWithRequestType(VelRequestType requestType)
-{
-    if (requestType == VelRequestType::FavoriteAdd)
-        favoriteRequestFailed();
-}
-
-void VelRecipeInfoOverlayView::favoriteRequestFailed()
-{
-    m_favoriteTeaser.reset();
-    if (View *root = rootView())
-        ProgressOverlay::hideOverlayForView(root, true);
-    if (auto *button = qobject_cast<Button *>(viewWithTag(FavoriteTag)))
-        button->setEnabled(true);
-    showAlert(kTitle, QStringLiteral("Video not added to Favorites!"), nullptr, QStringLiteral("Ok"));
 }

@@ -6,7 +6,6 @@
 #include "recipe/VelRecipeInfoHost.h"
 #include "recipe/VelRecipeSharing.h"
 #include "recipe/VelRecipeSharingHost.h"
-#include "service/VelNetworkManagerDelegate.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -14,14 +13,13 @@
 class Button;
 class Label;
 class PostComposer;
+class VelFavoriteSwitch;
 
 // The tablet recipe information panel over the playing video: one shared, scrollable instance.
 // Information mode shows title, author, description and the "Actions" row (Facebook, Twitter,
 // favorite); ingredients mode shows the ingredients in two columns and the directions. It is
 // rebuilt from the video screen's detail on every mode change and every detail arrival.
-class VelRecipeInfoOverlayView : public ScrollView,
-                                 public VelNetworkManagerDelegate,
-                                 public VelRecipeSharingHost {
+class VelRecipeInfoOverlayView : public ScrollView, public VelRecipeSharingHost {
     Q_OBJECT
 public:
     enum ScreenType { IngredientsAndDirections = 1, Information = 2 };
@@ -59,10 +57,6 @@ public:
     ViewController *tweetSheetPresenter() override;
     View *shareProgressHost() override { return this; }
     void placeShareProgress(ProgressOverlay *overlay) override;
-    // VelNetworkManagerDelegate
-    void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
-    void didFailWithMessage(const QString &message, VelRequestType requestType) override;
-    void didFailToConnectWithRequestType(VelRequestType requestType) override;
 
 private:
     VelRecipeInfoOverlayView();
@@ -78,7 +72,7 @@ private:
     void appendDividerLine();
     Label *addLabel(View *parent, const QRectF &frame, const QFont &font, const QString &text,
                     const QColor &color);
-    void favoriteRequestFailed();
+    void favoriteRequestFinished(bool accepted);
 
     DelegatePtr<VelRecipeInfoHost> m_host;
     int m_overlayScreenType = Information;
@@ -87,5 +81,5 @@ private:
     QPointer<ScrollView> m_ingredientsSV;
     QPointer<ScrollView> m_directionsSV;
     VelRecipeSharing m_sharing{this, false};
-    RecipeTeaserPtr m_favoriteTeaser; // while its add request runs
+    VelFavoriteSwitch *m_favorite = nullptr;
 };

@@ -10,12 +10,6 @@ namespace {
 
 const QString kMins = QStringLiteral(" mins");
 
-bool isLineBreak(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85)
-        || c == QChar(0x2028) || c == QChar(0x2029);
-}
-
 bool isWebAddress(const QUrl &url)
 {
     return url.isValid() && !url.host().isEmpty()
@@ -80,13 +74,7 @@ QString directionsText(const QString &preparationSteps)
 {
     QString text = preparationSteps;
     text.replace(u'\n', QStringLiteral("\n\n"));
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isLineBreak(text.at(begin)))
-        ++begin;
-    while (end > begin && isLineBreak(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
+    return JsonText::trimmingLineBreaks(text);
 }
 
 QString tweetText(const QString &title, const QString &author)

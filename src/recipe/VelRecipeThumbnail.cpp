@@ -1,16 +1,14 @@
 #include "recipe/VelRecipeThumbnail.h"
 
-#include "account/VelMainScreen.h"
 #include "account/VelTopBarController.h"
 #include "app/VelAppGlobals.h"
+#include "app/VelMainScreen.h"
 #include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"
-#include "service/VelUserDefaultsKeys.h"
 #include "model/JsonText.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
@@ -20,24 +18,19 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "recipe/VelFavoriteSwitch.h"
 #include "recipe/VelThumbnailHost.h"
 #include "recipe/VelTilePlayback.h"
 #include "service/VelNetworkManager.h"
-#include "service/VelRequestType.h"
+#include "service/VelSession.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <deque>
 
 namespace {
-const auto kTitle = QStringLiteral("Brantell");
 const QColor kCaptionText(206, 207, 231);
 constexpr qreal kCaptionHeight = 72;
-
-QString sessionID()
-{
-    return UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID);
-}
 
 View *rootView()
 {
@@ -62,8 +55,14 @@ bool showRootOverlay()
 
 VelRecipeThumbnail::VelRecipeThumbnail(const QRectF &frame, const RecipeTeaserPtr &teaser,
                                        VelThumbnailHost *host, int tag, QWidget *parent)
-    : View(frame, parent), m_host(host), m_mainContent(std::make_shared<RecipeTeaserList>()), m_teaser(teaser)
+    : View(frame, parent), m_host(host), m_mainContent(std::make_shared<RecipeTeaserList>()), m_teaser(teaser),
+      m_favorite(new VelFavoriteSwitch(teaser, VelUsageEvents::AddToFavoritesThumbnail, this))
 {
+    m_favorite->setRemovalAlertDelegate(this);
+    connect(m_favorite, &VelFavoriteSwitch::requestFinished, this,
+            [this](VelFavoritesStore::Change change, bool accepted) {
+                favoriteRequestFinished(change == VelFavoritesStore::Change::Add, accepted);
+            });
     setTag(tag);
     setClipsToBounds(false);
     designThumbnailImageWithDetails();
@@ -81,6 +80,12 @@ VelRecipeThumbnail::VelRecipeThumbnail(const QRectF &frame, const RecipeTeaserPt
 VelRecipeThumbnail::~VelRecipeThumbnail()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void VelRecipeThumbnail::setAReciepeTeaser(RecipeTeaserPtr teaser)
+{
+    m_teaser = std::move(teaser);
+    m_favorite->setTeaser(m_teaser);
 }
 
 VelLoadMode VelRecipeThumbnail::rootLoadMode()
@@ -232,12 +237,11 @@ void VelRecipeThumbnail::editMyFavorites()
 {
     NotificationCenter::defaultCenter().removeObserver(this, VelNotification::AddFav);
     if (rootLoadMode() == VelLoadMode::Favorites) {
-        if (!VelNetworkManager::checkInternet())
-            return;
-        startFavoriteRequest()->requestForFavRecipeDeleteWithSessionID(sessionID(), m_teaser->mNodeID);
+        if (m_favorite->remove())
+            showFavoriteRequestRunning();
         return;
     }
-    if (VelTopBarController::isUserLoggedIn()) {
+    if (VelSession::isUserLoggedIn()) {
         addToFavoriteList();
         return;
     }
@@ -252,53 +256,31 @@ void VelRecipeThumbnail::editMyFavorites()
         qCInfo(lcRecipe) << "editMyFavorites: login needed, no top bar to show it";
 }
 
-VelNetworkManager *VelRecipeThumbnail::startFavoriteRequest()
+void VelRecipeThumbnail::showFavoriteRequestRunning()
 {
     showRootOverlay();
     if (m_addToFavBtn)
         m_addToFavBtn->setEnabled(false);
-    auto *manager = new VelNetworkManager();
-    manager->setDelegate(this);
-    return manager;
 }
 
 void VelRecipeThumbnail::addToFavoriteList()
 {
-    if (!VelNetworkManager::checkInternet() || !m_teaser)
-        return;
-    startFavoriteRequest()->requestForFavoriteItemAdd(m_teaser->mNodeID, sessionID());
-    VelUsageEvents::trackVideo(VelUsageEvents::AddToFavoritesThumbnail, *m_teaser);
+    if (m_favorite->add())
+        showFavoriteRequestRunning();
 }
 
-void VelRecipeThumbnail::didRecieveDataSuccessfully(const QVariant &, VelRequestType requestType)
+void VelRecipeThumbnail::favoriteRequestFinished(bool added, bool accepted)
 {
     hideRootOverlay();
-    if (requestType == VelRequestType::FavoriteAdd) {
-        if (m_addToFavBtn)
-            m_addToFavBtn->setEnabled(true);
-        RecipeTeaserListPtr favorites = VelAppGlobals::sharedAppGlobals().mFavoritesArray();
-        if (!favorites) {
-            favorites = std::make_shared<RecipeTeaserList>();
-            VelAppGlobals::sharedAppGlobals().setMFavoritesArray(favorites);
-        }
-        favorites->insert(0, m_teaser);
-        showAlert(kTitle, QStringLiteral("Video added to Favorites!"), nullptr, QStringLiteral("Ok"));
-        if (m_addToFavBtn)
-            m_addToFavBtn->setHidden(true);
-    } else if (requestType == VelRequestType::FavoriteRemove) {
-        showAlert(kTitle, QStringLiteral("Video deleted from favorites!"), this, QStringLiteral("OK"));
-    }
-    NotificationCenter::defaultCenter().removeObserver(this, VelNotification::AddFav);
-}
-
-void VelRecipeThumbnail::didFailWithMessage(const QString &, VelRequestType requestType)
-{
-    hideRootOverlay();
-    if (requestType != VelRequestType::FavoriteAdd)
+    if (accepted)
+        NotificationCenter::defaultCenter().removeObserver(this, VelNotification::AddFav);
+    if (!added)
         return; // a failed removal leaves the close button disabled
     if (m_addToFavBtn)
         m_addToFavBtn->setEnabled(true);
-    showAlert(kTitle, QStringLiteral("Video not added to Favorites!"), nullptr, QStringLiteral("Ok"));
+    // The tile may show another recipe by now.
+    if (accepted && m_addToFavBtn && m_teaser && VelAppGlobals::sharedAppGlobals().isFavorite(m_teaser->mRecipeID))
+        m_addToFavBtn->setHidden(true);
 }
 
 void VelRecipeThumbnail::alertViewClickedButtonAtIndex(int, int)

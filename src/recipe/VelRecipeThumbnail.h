@@ -1,26 +1,25 @@
 #pragma once
 
-#include "account/VelLoadMode.h"
+#include "app/VelLoadMode.h"
 #include "model/ModelTypes.h"
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DelegatePtr.h"
 #include "platform/ui/View.h"
-#include "service/VelNetworkManagerDelegate.h"
 
 #include <QPointer>
 
 class ActivityIndicator;
 class ImageView;
 class Label;
-class VelNetworkManager;
+class VelFavoriteSwitch;
 class VelThumbnailHost;
 
 // The tablet tile of one recipe: the picture (tap to play), a caption band with title and
 // author, and a heart (add to favorites) or, among the favorites, a close button (remove).
 // In the video screen's playlist strip it shows only the picture and marks the playing recipe.
 // The tile's tag is its index in mainContent.
-class VelRecipeThumbnail : public View, public VelNetworkManagerDelegate, public AlertViewDelegate {
+class VelRecipeThumbnail : public View, public AlertViewDelegate {
     Q_OBJECT
 public:
     VelRecipeThumbnail(const QRectF &frame, const RecipeTeaserPtr &teaser, VelThumbnailHost *host,
@@ -35,7 +34,7 @@ public:
     RecipeTeaserListPtr mainContent() const { return m_mainContent; }
     void setMainContent(RecipeTeaserListPtr content) { m_mainContent = std::move(content); }
     RecipeTeaserPtr aReciepeTeaser() const { return m_teaser; }
-    void setAReciepeTeaser(RecipeTeaserPtr teaser) { m_teaser = std::move(teaser); }
+    void setAReciepeTeaser(RecipeTeaserPtr teaser);
     VelThumbnailHost *parentViewController() const { return m_host.get(); }
     bool isPlaylistTile() const { return m_isPlaylistTile; }
 
@@ -47,8 +46,6 @@ public:
     void updateFavIconState();
     void highLightThePlayListView();
 
-    void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
-    void didFailWithMessage(const QString &message, VelRequestType requestType) override;
     void alertViewClickedButtonAtIndex(int alertTag, int buttonIndex) override;
 
     // How many teasers at most keep their picture on the record; older ones drop it and
@@ -62,7 +59,8 @@ private:
     void fetchImageFromURL();
     void playFromPlaylist();
     // Shows the busy overlay and disables the button while a favorites request runs.
-    VelNetworkManager *startFavoriteRequest();
+    void showFavoriteRequestRunning();
+    void favoriteRequestFinished(bool added, bool accepted);
     RecipeTeaserListPtr playlistForLoadMode(VelLoadMode mode) const;
     static VelLoadMode rootLoadMode();
     static void keepPictureOnRecord(const RecipeTeaserPtr &teaser, const QImage &image);
@@ -76,5 +74,6 @@ private:
     Label *m_recipeAuthor = nullptr;
     RecipeTeaserListPtr m_mainContent;
     RecipeTeaserPtr m_teaser;
+    VelFavoriteSwitch *m_favorite = nullptr;
     bool m_isPlaylistTile = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/VelMainScreen.h"
+#include "app/VelMainScreen.h"
 #include "model/ModelTypes.h"
 
 // What a tablet tile asks of the screen hosting it: the browse screen for the rows, the video

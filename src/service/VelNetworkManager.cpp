@@ -37,6 +37,26 @@ void post(const char *name, std::optional<QVariantMap> userInfo = std::nullopt)
                                                          std::move(userInfo));
 }
 
+// The request type as the logs name it, "FavoriteAdd(9)".
+QString typeName(VelRequestType type)
+{
+    using enum VelRequestType;
+    static const QHash<int, const char *> names = {
+        {int(RecipeTeasers), "RecipeTeasers"}, {int(ChannelTeaser), "ChannelTeaser"}, {int(Search), "Search"},
+        {int(RecipeDetails), "RecipeDetails"}, {int(FavRecipeDetail), "FavRecipeDetail"},
+        {int(SearchCategory), "SearchCategory"}, {int(LikeRemove), "LikeRemove"}, {int(LikeList), "LikeList"},
+        {int(FavoriteAdd), "FavoriteAdd"}, {int(FavoriteRemove), "FavoriteRemove"},
+        {int(FavoriteList), "FavoriteList"}, {int(FoodImageGallery), "FoodImageGallery"},
+        {int(FoodItemInfo), "FoodItemInfo"}, {int(FoodItemDelete), "FoodItemDelete"},
+        {int(SpinnerCategories), "SpinnerCategories"}, {int(ChannelCategories), "ChannelCategories"},
+        {int(FacebookLogin), "FacebookLogin"}, {int(SessionValidation), "SessionValidation"},
+        {int(VelmoLogin), "VelmoLogin"}, {int(AdsInfo), "AdsInfo"}, {int(AppInfo), "AppInfo"},
+        {int(AppLogger), "AppLogger"}, {int(SurpriseTeasers), "SurpriseTeasers"}, {int(LogOut), "LogOut"},
+        {int(FavoriteListAfterLogin), "FavoriteListAfterLogin"}, {int(InitialLaunchAlert), "InitialLaunchAlert"},
+    };
+    return QStringLiteral("%1(%2)").arg(QLatin1String(names.value(int(type), "?"))).arg(int(type));
+}
+
 } // namespace
 
 VelNetworkManager::VelNetworkManager(QObject *parent) : QObject(parent) {}
@@ -131,7 +151,7 @@ void VelNetworkManager::appLoggerWithDocID(const QString &docID, const QString &
 
 void VelNetworkManager::startRequest()
 {
-    qCInfo(lcService).noquote() << "startRequest" << int(mReqType) << mURLrequest.httpMethod
+    qCInfo(lcService).noquote() << "startRequest" << typeName(mReqType) << mURLrequest.httpMethod
                                  << Log::redact(mURLrequest.url.toString());
     auto *connection = new UrlConnection(mURLrequest, this, this);
     mConnection = connection;
@@ -156,7 +176,7 @@ void VelNetworkManager::connectionDidFinishLoading(UrlConnection *)
 
 void VelNetworkManager::connectionDidFailWithError(UrlConnection *, const QString &error)
 {
-    qCInfo(lcService) << "connection:didFailWithError:" << int(mReqType) << error;
+    qCInfo(lcService).noquote() << "connection:didFailWithError:" << typeName(mReqType) << error;
     static const QHash<int, const char *> failures = {
         {int(RecipeTeasers), VelNotification::RecipeTeasersFailed},
         {int(ChannelTeaser), VelNotification::ChannelTeasersFailed},
@@ -207,7 +227,7 @@ void VelNetworkManager::finish()
 
 bool VelNetworkManager::handleResponse()
 {
-    qCInfo(lcService).noquote() << "handleResponse" << int(mReqType) << mHttpResponse
+    qCInfo(lcService).noquote() << "handleResponse" << typeName(mReqType) << mHttpResponse
                                  << Log::redact(mRespData.left(512));
     VelNetworkManagerDelegate *d = delegate();
     if (mHttpResponse != 200) {

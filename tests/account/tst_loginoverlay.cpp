@@ -3,7 +3,7 @@
 #include "SecretStoreProbe.h"
 #include "account/VelBaseController.h"
 #include "account/VelFaceBookManager.h"
-#include "account/VelMainScreen.h"
+#include "app/VelMainScreen.h"
 #include "account/VelTopBarController.h"
 #include "account/VelTopBarView.h"
 #include "account/VelViewController.h"

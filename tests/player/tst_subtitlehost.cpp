@@ -6,8 +6,8 @@
 #include "player/SFPlayerViewController.h"
 #include "player/SFSubtitleHost.h"
 
-#include "browse/SFCastSessionController.h"
-#include "browse/VelPlaybackServices.h"
+#include "app/SFCastSessionController.h"
+#include "app/VelPlaybackServices.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/Device.h"
 #include "platform/net/RequestLimits.h"

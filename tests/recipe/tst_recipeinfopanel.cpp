@@ -4,7 +4,7 @@
 #include "support/TestMain.h"
 
 #include "account/VelFaceBookManager.h"
-#include "account/VelMainScreen.h"
+#include "app/VelMainScreen.h"
 #include "app/VelAppGlobals.h"
 #include "model/RecipeDetail.h"
 #include "model/RecipeTeaser.h"

@@ -1,6 +1,7 @@
-#include "BrowseFixture.h"
+#include "browse/BrowseFixture.h"
 
 #include "model/RecipeTeaser.h"
+#include "app/VelUsageEvents.h"
 #include "recipe/VelFavoriteSwitch.h"
 #include "service/VelUserDefaultsKeys.h"
 #include "support/RecordingAlertPresenter.h"
@@ -82,7 +83,7 @@ private slots:
                                         faultStatus < 0}));
         alerts.shown.clear();
 
-        VelFavoriteSwitch favoriteSwitch(teaser);
+        VelFavoriteSwitch favoriteSwitch(teaser, VelUsageEvents::AddToFavoritesTopBar);
         QCOMPARE(favoriteSwitch.isMyFavourite(), favourite);
         QSignalSpy states(&favoriteSwitch, &VelFavoriteSwitch::stateChanged);
         QSignalSpy finished(&favoriteSwitch, &VelFavoriteSwitch::requestFinished);

@@ -1,4 +1,4 @@
-#include "account/VelMainScreen.h"
+#include "app/VelMainScreen.h"
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SideMenuContainer.h"

@@ -1,4 +1,4 @@
-#include "browse/VelSubCategoryView.h"
+#include "player/VelSubCategoryView.h"
 
 #include "app/VelAppGlobals.h"
 #include "recipe/VelRecipeThumbnail.h"

@@ -1,4 +1,4 @@
-#include "BrowseFixture.h"
+#include "browse/BrowseFixture.h"
 
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -8,7 +8,9 @@
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "recipe/VelRecipeThumbnail.h"
+#include "service/VelUserDefaultsKeys.h"
 #include "recipe/VelThumbnailHost.h"
 #include "support/RecordingAlertPresenter.h"
 
@@ -59,6 +61,13 @@ class TstRecipeThumbnail : public QObject {
     std::shared_ptr<FakeRoot> root;
     std::unique_ptr<Window> window;
 
+    void logIn(bool validSession)
+    {
+        UserDefaults &defaults = UserDefaults::standardUserDefaults();
+        defaults.setObject(QString("anna"), VelUserDefaultsKey::VelmoUsername);
+        defaults.setObject(validSession ? f.service.demoSessionId() : QString("0000"), VelUserDefaultsKey::SessionID);
+    }
+
     std::unique_ptr<VelRecipeThumbnail> tile(const RecipeTeaserPtr &teaser, int tag = 0,
                                              RecipeTeaserListPtr content = nullptr)
     {
@@ -81,6 +90,7 @@ private slots:
     {
         root->mode = 1;
         VelAppGlobals::sharedAppGlobals().setMFavoritesArray(std::make_shared<RecipeTeaserList>());
+        UserDefaults::standardUserDefaults().setObject(QVariant(), VelUserDefaultsKey::VelmoUsername);
     }
 
     void favoriteButtonByModeAndMembership_data()
@@ -241,6 +251,61 @@ private slots:
         QVERIFY(shown->recipeImage()->image().isNull());
         QVERIFY(!shown->recipeImage()->isHidden());
         QVERIFY(teaser->mRecipeImage.isNull());
+    }
+
+    // Whatever way the add fails, the tile says so and gives the screen back.
+    void failedFavoriteAddLiftsTheOverlay_data()
+    {
+        QTest::addColumn<bool>("validSession");
+        QTest::addColumn<int>("status");  // 0: none
+        QTest::addColumn<bool>("drop");   // the connection closes without an answer
+        QTest::addColumn<bool>("reset");  // the connection is reset
+        QTest::newRow("refused") << false << 0 << false << false;
+        QTest::newRow("bad status") << true << 500 << false << false;
+        QTest::newRow("connection dropped") << true << 0 << true << false;
+        QTest::newRow("connection reset") << true << 0 << false << true;
+    }
+    void failedFavoriteAddLiftsTheOverlay()
+    {
+        QFETCH(bool, validSession);
+        QFETCH(int, status);
+        QFETCH(bool, drop);
+        QFETCH(bool, reset);
+        logIn(validSession);
+        if (status || drop || reset) {
+            DemoService::Fault fault{"/addFavorite.php", status, 0, drop};
+            fault.reset = reset;
+            QVERIFY(f.service.setFault(fault));
+        }
+        auto shown = tile(makeTeaser("15"));
+        root->view()->addSubview(shown.get());
+        alerts.shown.clear();
+        shown->editMyFavorites();
+        QVERIFY(ProgressOverlay::overlayForView(root->view()));
+        QVERIFY(!shown->addToFavBtn()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!alerts.shown.isEmpty(), 10000);
+        QCOMPARE(alerts.shown.last().spec.message, QString("Video not added to Favorites!"));
+        QVERIFY(!ProgressOverlay::overlayForView(root->view()));
+        QVERIFY(shown->addToFavBtn()->isEnabled());
+        QVERIFY(VelAppGlobals::sharedAppGlobals().mFavoritesArray()->isEmpty());
+        QVERIFY(f.service.clearFaults());
+        shown->removeFromSuperview();
+    }
+
+    // A row may reuse the tile for another recipe before the answer comes.
+    void addedFavoriteIsTheRecipeTappedNotTheOneShownAtTheAnswer()
+    {
+        logIn(true);
+        const RecipeTeaserPtr tapped = makeTeaser("1016"); // a recipe the service has
+        auto shown = tile(tapped);
+        alerts.shown.clear();
+        shown->editMyFavorites();
+        shown->setAReciepeTeaser(makeTeaser("17"));
+        shown->updateContentsWithRecipe();
+        QTRY_VERIFY_WITH_TIMEOUT(!alerts.shown.isEmpty(), 10000);
+        QCOMPARE(alerts.shown.last().spec.message, QString("Video added to Favorites!"));
+        QCOMPARE(*VelAppGlobals::sharedAppGlobals().mFavoritesArray(), RecipeTeaserList{tapped});
+        QTRY_VERIFY(!ProgressOverlay::overlayForView(root->view()));
     }
 
     void reusedTileKeepsTheNewerPicture()

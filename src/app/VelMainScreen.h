@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/VelLoadMode.h"
+#include "app/VelLoadMode.h"
 #include "model/RecipeGroups.h"
 
 class View;
