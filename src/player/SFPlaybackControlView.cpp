@@ -179,6 +179,17 @@ void SFPlaybackControlView::setTitleBarItems()
     items.insert(0, m_titleLabel);
     items.insert(1, SFToolbar::flexibleSpace());
     items.insert(qMin<qsizetype>(4, items.size()), m_doneBtn);
+    // The title gives up what the buttons need, so subtitles and Done stay on the narrow bar
+    // (the bar keeps 8 points at each end and between items).
+    qreal buttons = 8 * (items.size() + 1);
+    for (View *item : items) {
+        if (item != m_titleLabel && !SFToolbar::isFlexibleSpace(item))
+            buttons += item->frame().width();
+    }
+    const QRectF title = m_titleLabel->frame();
+    m_titleLabel->setFrame(QRectF(title.topLeft(),
+                                  QSizeF(qMin(title.width(), qMax<qreal>(0, m_titleBar->bounds().width() - buttons)),
+                                         title.height())));
     m_titleBar->setItems(items, false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/SFControlledPlayer.h"
+
 #include "app/VelPlaybackServices.h"
 #include "platform/ui/DelegatePtr.h"
 #include "platform/ui/Label.h"

@@ -22,10 +22,6 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "subtitle/SFMovieSubtitle.h"
-#include "subtitle/SFSubtitleController.h"
-#include "subtitle/SFSubtitleMenuViewController.h"
-#include "subtitle/SFSubtitleTrack.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -52,14 +48,26 @@ const char *const kPlayerNotifications[] = {
 } // namespace
 
 SFPlayerViewController::SFPlayerViewController(const QUrl &url, const QString &titleName)
-    : m_movieURL(url), m_videoTitleName(titleName)
+    : m_subtitleHost(new SFSubtitleHost(this, this)), m_movieURL(url), m_videoTitleName(titleName)
 {
 }
 
 SFPlayerViewController::SFPlayerViewController(const QUrl &url, int targetDuration)
-    : m_movieURL(url)
+    : m_subtitleHost(new SFSubtitleHost(this, this)), m_movieURL(url)
 {
     setTargetDuration(targetDuration);
+}
+
+void SFPlayerViewController::setPlaybackServices(VelPlaybackServices *services)
+{
+    m_services = services;
+    m_subtitleHost->setPlaybackServices(services);
+}
+
+void SFPlayerViewController::setAReciepeTeaser(const RecipeTeaserPtr &teaser)
+{
+    m_aReciepeTeaser = teaser;
+    m_subtitleHost->setRecipe(teaser);
 }
 
 SFPlayerViewController::~SFPlayerViewController()
@@ -68,24 +76,20 @@ SFPlayerViewController::~SFPlayerViewController()
     removeObservers();
     stopProgressTimer();
     delete m_player;
-    if (m_subtitleController && m_subtitleController->isActive())
-        m_subtitleController->stop();
-    delete m_subtitleController;
+    delete m_subtitleHost;
 }
 
 // ---- View set-up ---------------------------------------------------------------------------
 
 void SFPlayerViewController::viewDidLoad()
 {
-    if (!isPhone()) {
-        m_overlayView = new View(view()->bounds());
-        m_overlayView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-        m_overlayView->setUserInteractionEnabled(false);
-    }
+    // The subtitles' container over the video, on the phone as on the tablet.
+    m_overlayView = new View(view()->bounds());
+    m_overlayView->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    m_overlayView->setUserInteractionEnabled(false);
     view()->setBackgroundColor(Qt::black);
     createPlayer();
-    if (m_overlayView)
-        view()->addSubview(m_overlayView);
+    view()->addSubview(m_overlayView);
     createPlaybackControlView();
     scaledBySender(nullptr);
     createCastHeader();
@@ -105,7 +109,9 @@ void SFPlayerViewController::viewDidLoad()
             [this](TapGestureRecognizer *, View *touched) { return tapShouldReceiveTouch(touched); });
         m_playControls->addGestureRecognizer(tap);
     }
-    updateSubtitleUI();
+    m_subtitleHost->setOutputViewContainer(m_overlayView);
+    m_subtitleHost->setScreenView(view());
+    m_subtitleHost->setPlayControls(m_playControls);
 }
 
 void SFPlayerViewController::createPlayer()
@@ -247,8 +253,9 @@ void SFPlayerViewController::syncControlViewProgress()
 
 double SFPlayerViewController::currentPlayTime() const
 {
+    // While casting, the subtitles on this screen follow the receiver.
     if (!m_player)
-        return 0;
+        return isCastConnected() ? castController()->streamPosition() : 0;
     switch (m_player->movieSourceType()) {
     case MoviePlayer::SourceType::File:
         return m_player->currentPlaybackTime();
@@ -430,8 +437,7 @@ void SFPlayerViewController::readyForDisplay(const Notification &)
     if (m_playControls)
         m_playControls->syncToDisplayReady(m_player->readyForDisplay());
     startProgressTimerIfStopped();
-    if (m_subtitleController)
-        m_subtitleController->start();
+    m_subtitleHost->start();
 }
 
 void SFPlayerViewController::turnOffOverlayView()
@@ -457,8 +463,7 @@ void SFPlayerViewController::playbackDidFinish(const Notification &notification)
     }
     m_isNextVideoPlaying = false;
     stopProgressTimer();
-    if (m_subtitleController)
-        m_subtitleController->stop();
+    m_subtitleHost->stop();
 }
 
 void SFPlayerViewController::sourceTypeIsVideoActive(const Notification &)
@@ -508,6 +513,7 @@ void SFPlayerViewController::deactivatePlayer()
 void SFPlayerViewController::updateTimerForCast()
 {
     startControlTimer(&SFPlayerViewController::updateInterfaceFromCast);
+    m_subtitleHost->start();
 }
 
 void SFPlayerViewController::updateInterfaceFromCast()
@@ -555,57 +561,20 @@ void SFPlayerViewController::updateCastHeaderStatus()
 
 void SFPlayerViewController::loadSubtitleFromURL(const QUrl &url, const QString &language)
 {
-    if (m_subtitleController) {
-        m_subtitleController->addSubtitleFromContentURL(url, language);
-    } else {
-        m_subtitleController = new SFSubtitleController(url, language, nullptr, this);
-        // The menu made before any subtitle existed is bound to none; rebuild it so its rows
-        // list the loaded tracks.
-        connect(m_subtitleController, &SFSubtitleController::subtitleLoaded, this, [this] {
-            if (m_submenuController && m_playControls
-                && m_playControls->subtitleMenu() == m_submenuController)
-                m_playControls->setSubtitleMenu(nullptr);
-            m_submenuController.reset();
-            updateSubtitleUI();
-        });
-    }
-    m_subtitleController->setClock(this);
-    if (m_overlayView)
-        m_subtitleController->setOutputViewContainer(m_overlayView);
-    updateSubtitleUI();
-}
-
-void SFPlayerViewController::updateSubtitleUI()
-{
-    if (!m_submenuController) {
-        m_submenuController = ViewController::create<SFSubtitleMenuViewController>(
-            m_subtitleController ? m_subtitleController->subtitle() : nullptr);
-        m_submenuController->setDelegate(this);
-    }
-    if (!m_playControls)
-        return;
-    qCDebug(lcPlayer) << "_playControls" << m_playControls.data() << "_playControls.subtitleMenu"
-                        << m_playControls->subtitleMenu().get();
-    if (!m_playControls->subtitleMenu())
-        m_playControls->setSubtitleMenu(m_submenuController);
-    m_submenuController->tableView()->reloadData();
+    m_subtitleHost->loadSubtitleFromURL(url, language);
 }
 
 bool SFPlayerViewController::isShowSubtitle() const
 {
-    return m_subtitleController ? m_subtitleController->isShowSubtitle() : false;
+    return m_subtitleHost->isShowSubtitle();
 }
 
 void SFPlayerViewController::setShowSubtitle(bool show)
 {
-    if (m_subtitleController)
-        m_subtitleController->setShowSubtitle(show);
+    m_subtitleHost->setShowSubtitle(show);
 }
 
 void SFPlayerViewController::didSelectSubtitleAtIndex(int index)
 {
-    if (m_subtitleController && m_subtitleController->subtitle())
-        m_subtitleController->subtitle()->setActiveTrackAtIndex(index);
-    if (m_playControls)
-        m_playControls->dismissSubtitleMenu();
+    m_subtitleHost->didSelectSubtitleAtIndex(index);
 }

@@ -2,6 +2,7 @@
 
 #include "player/MPSubMoviePlayerController.h"
 #include "player/SFPlaybackControlView.h"
+#include "player/SFSubtitleHost.h"
 #include "platform/ui/Label.h"
 #include "subtitle/SFMovieSubtitle.h"
 #include "subtitle/SFSubtitleController.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/DelegatePtr.h"
 #include "platform/ui/ViewController.h"
 #include "subtitle/SFSubtitleClock.h"
-#include "subtitle/SFSubtitleMenuDelegate.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -23,7 +23,7 @@ class QTimer;
 class SFCastSessionController;
 class SFPlaybackControlView;
 class SFSubtitleController;
-class SFSubtitleMenuViewController;
+class SFSubtitleHost;
 class View;
 struct Notification;
 
@@ -40,8 +40,7 @@ public:
 // connected.
 class SFPlayerViewController : public ViewController,
                                public SFControlledPlayer,
-                               public SFSubtitleClock,
-                               public SFSubtitleMenuDelegate {
+                               public SFSubtitleClock {
     Q_OBJECT
 public:
     static constexpr int kDefaultTargetDuration = 10;
@@ -54,11 +53,11 @@ public:
     SFPlaybackControlView *playControls() const { return m_playControls; }
     void setPlayControls(SFPlaybackControlView *controls) { m_playControls = controls; }
     // The root screen's services (the cast session); may stay null.
-    void setPlaybackServices(VelPlaybackServices *services) { m_services = services; }
+    void setPlaybackServices(VelPlaybackServices *services);
     SFPlayerVideoDelegate *videoDelegate() const { return m_videoDelegate.get(); }
     void setVideoDelegate(SFPlayerVideoDelegate *delegate) { m_videoDelegate = delegate; }
     RecipeTeaserPtr aReciepeTeaser() const { return m_aReciepeTeaser; }
-    void setAReciepeTeaser(const RecipeTeaserPtr &teaser) { m_aReciepeTeaser = teaser; }
+    void setAReciepeTeaser(const RecipeTeaserPtr &teaser);
     // The video starts loading as soon as its player exists, while the rest of the screen is
     // still being built.
     void setPlaysOnLoad(bool plays) { m_playsOnLoad = plays; }
@@ -85,13 +84,14 @@ public:
     bool answersSetVolume() const override { return true; }
     void setVolume(float level, QObject *sender) override;
 
-    // Subtitles.
+    // Subtitles: the host loads them, runs their menu and places them over the video.
     void loadSubtitleFromURL(const QUrl &url, const QString &language);
     bool isShowSubtitle() const;
     void setShowSubtitle(bool show);
-    void didSelectSubtitleAtIndex(int index) override;
+    void didSelectSubtitleAtIndex(int index);
     double currentPlayTime() const override;
-    SFSubtitleController *subtitleController() const { return m_subtitleController; }
+    SFSubtitleHost *subtitleHost() const { return m_subtitleHost; }
+    SFSubtitleController *subtitleController() const { return m_subtitleHost->subtitleController(); }
 
     // Hooks for the cast session and the video screen.
     void deactivatePlayer();
@@ -121,7 +121,6 @@ private:
     void createPlayer();
     void createPlaybackControlView();
     void createCastHeader();
-    void updateSubtitleUI();
     void showPlayControl(bool show, bool animated);
     bool tapShouldReceiveTouch(View *touched) const;
     void startControlTimer(void (SFPlayerViewController::*tick)());
@@ -141,10 +140,9 @@ private:
 
     QPointer<Label> m_castConnectedStatus;
     double m_castDuration = -1; // the receiver's duration last passed to the controls
-    QPointer<SFSubtitleController> m_subtitleController;
+    SFSubtitleHost *m_subtitleHost; // a child of this controller
     QPointer<MPSubMoviePlayerController> m_player;
     QPointer<SFPlaybackControlView> m_playControls;
-    std::shared_ptr<SFSubtitleMenuViewController> m_submenuController;
     QPointer<QTimer> m_updateControlTimer;
     QPointer<View> m_overlayView;
     QPointer<View> m_movieView;

@@ -1,6 +1,17 @@
 #include "subtitle/SFMovieSubtitle.h"
 
 #include "subtitle/SFSubtitleParserService.h"
+#include "subtitle/SFSubtitleTrack.h"
+
+namespace {
+// Tracks of two files may share a language; the file name tells them apart in the menu.
+SFSubtitleTrackList namedAfter(const QUrl &url, SFSubtitleTrackList tracks)
+{
+    for (const auto &track : tracks)
+        track->setFileName(url.fileName());
+    return tracks;
+}
+} // namespace
 
 SFMovieSubtitle::SFMovieSubtitle(const SFSubtitleTrackList &tracks, QObject *parent)
     : QObject(parent), m_tracks(tracks)
@@ -12,8 +23,9 @@ void SFMovieSubtitle::initWithContentURL(
     std::function<void(std::unique_ptr<SFMovieSubtitle>)> done)
 {
     SFSubtitleParserService::subtitleTracksFromContentURL(
-        url, languageHint, context, [done](const SFSubtitleTrackList &tracks) {
-            done(tracks.isEmpty() ? nullptr : std::make_unique<SFMovieSubtitle>(tracks));
+        url, languageHint, context, [done, url](const SFSubtitleTrackList &tracks) {
+            done(tracks.isEmpty() ? nullptr
+                                  : std::make_unique<SFMovieSubtitle>(namedAfter(url, tracks)));
         });
 }
 
@@ -21,8 +33,8 @@ void SFMovieSubtitle::addTracksFromContentURL(const QUrl &url, const QString &la
                                               std::function<void(int added)> done)
 {
     SFSubtitleParserService::subtitleTracksFromContentURL(
-        url, language, this, [this, done](const SFSubtitleTrackList &tracks) {
-            addTracks(tracks);
+        url, language, this, [this, done, url](const SFSubtitleTrackList &tracks) {
+            addTracks(namedAfter(url, tracks));
             if (done)
                 done(int(tracks.size()));
         });

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/ui/DelegatePtr.h"
+#include "subtitle/SFMovieSubtitle.h"
 #include "subtitle/SFSubtitleClock.h"
+#include "subtitle/SFSubtitleView.h"
 
 #include <QList>
 #include <QObject>

@@ -8,9 +8,12 @@
 #include <QPointer>
 
 class SFMovieSubtitle;
+class SFSubtitleTrack;
 
-// The list of loaded subtitle tracks, one row per track named by its language code; picking a
-// row tells the delegate its index. It follows the subtitle as tracks are added.
+// The subtitle menu: one row per loaded track, named by its language and the file it came
+// from, then "Off" and, last, "Load subtitles…". The active track is checked while subtitles
+// show, "Off" while they are hidden. An optional note stands above the rows. It follows the
+// subtitle as tracks are added.
 class SFSubtitleMenuViewController : public ViewController,
                                      public TableViewDataSource,
                                      public TableViewDelegate {
@@ -18,8 +21,21 @@ class SFSubtitleMenuViewController : public ViewController,
 public:
     explicit SFSubtitleMenuViewController(SFMovieSubtitle *subtitle);
 
+    // Binds the menu to another subtitle (or none) and reloads it.
+    void setSubtitle(SFMovieSubtitle *subtitle);
+    SFMovieSubtitle *subtitle() const { return m_subtitle; }
     void setDelegate(SFSubtitleMenuDelegate *delegate) { m_delegate = delegate; }
     TableView *tableView();
+
+    bool showsSubtitle() const { return m_showsSubtitle; }
+    void setShowsSubtitle(bool shows);
+    QString note() const { return m_note; }
+    void setNote(const QString &note);
+
+    // What a row shows: its title and whether it carries the check mark.
+    QString titleForRow(int row) const;
+    bool isRowChecked(int row) const;
+    static QString titleForTrack(const SFSubtitleTrack &track);
 
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
@@ -28,8 +44,16 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
+    int trackCount() const;
+    void reload();
+    void placeNote();
+
     QPointer<SFMovieSubtitle> m_subtitle;
+    QMetaObject::Connection m_tracksChanged;
     DelegatePtr<SFSubtitleMenuDelegate> m_delegate;
+    bool m_showsSubtitle = false;
+    QString m_note;
 };

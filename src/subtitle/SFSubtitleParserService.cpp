@@ -203,7 +203,8 @@ std::unique_ptr<SFSubtitleParser> SFSubtitleParserService::createParserForURL(co
     const QStringView extension = dot < 0 ? QStringView() : QStringView(fileName).sliced(dot + 1);
     if (extension.compare(QLatin1String("srt"), Qt::CaseInsensitive) == 0)
         return std::make_unique<SFSrtParser>();
-    if (extension.compare(QLatin1String("smi"), Qt::CaseInsensitive) == 0)
+    if (extension.compare(QLatin1String("smi"), Qt::CaseInsensitive) == 0
+        || extension.compare(QLatin1String("sami"), Qt::CaseInsensitive) == 0)
         return std::make_unique<SFSamiParser>();
     return nullptr;
 }

@@ -11,7 +11,7 @@
 
 // Loads subtitle files: reads a local file or an http(s) URL off the main thread, decodes the
 // bytes through a chain of encodings that ends in detection, and parses them by extension
-// (.srt, .smi). Results always arrive later, on the main thread, and only while `context`
+// (.srt, .smi, .sami). Results always arrive later, on the main thread, and only while `context`
 // lives.
 class SFSubtitleParserService {
 public:
@@ -33,7 +33,7 @@ public:
     static void subtitleContentFromURL(const QUrl &url, const QString &languageHint,
                                        QObject *context, ContentHandler done);
 
-    // By the extension of the URL's path, in any letter case: srt or smi; null otherwise.
+    // By the extension of the URL's path, in any letter case: srt, smi or sami; null otherwise.
     static std::unique_ptr<SFSubtitleParser> createParserForURL(const QUrl &url);
 
     // The decoding chain: byte-order mark, valid UTF-8, the hint's encoding ("ar": ISO 8859-6,

@@ -6,6 +6,7 @@
 
 namespace {
 const QString kLanguageKey = QStringLiteral("language");
+const QString kFileNameKey = QStringLiteral("fileName");
 }
 
 SFSubtitleTrack::SFSubtitleTrack(QList<SFSubtitleFrame> frames, const QString &language,
@@ -47,6 +48,16 @@ void SFSubtitleTrack::setLanguageCode(const QString &languageCode)
         m_trackInfo.remove(kLanguageKey);
     else
         m_trackInfo.insert(kLanguageKey, languageCode);
+}
+
+QString SFSubtitleTrack::fileName() const
+{
+    return m_trackInfo.value(kFileNameKey).toString();
+}
+
+void SFSubtitleTrack::setFileName(const QString &fileName)
+{
+    m_trackInfo.insert(kFileNameKey, fileName);
 }
 
 void SFSubtitleTrack::buildLookupIndex() const

@@ -33,6 +33,9 @@ public:
     void setStartOffset(double startOffset) { m_startOffset = startOffset; }
     QString languageCode() const;
     void setLanguageCode(const QString &languageCode);
+    // The name of the file the track was loaded from, under "fileName"; empty when unknown.
+    QString fileName() const;
+    void setFileName(const QString &fileName);
 
     // Builds the lookup index now rather than at the first lookup, e.g. on a loader thread.
     void buildLookupIndex() const;

@@ -4,6 +4,7 @@
 #include "player/SFPlaybackControlView.h"
 #include "player/SFPlaytime.h"
 #include "player/SFToolbar.h"
+#include "platform/foundation/Device.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -36,6 +37,7 @@ private slots:
     void keysDriveThePlayer_data();
     void keysDriveThePlayer();
     void hidingAndShowingFadesBarsAndArrows();
+    void phoneTitleLeavesRoomForTheButtons();
 
 private:
     std::unique_ptr<SFPlaybackControlView> m_controls;
@@ -300,6 +302,23 @@ void TestPlaybackControls::hidingAndShowingFadesBarsAndArrows()
     QVERIFY(!m_controls->topBar()->isHidden());
     QCOMPARE(m_controls->topBar()->alpha(), 0.7);
     QCOMPARE(m_controls->rightArrowButton()->alpha(), 1.0);
+}
+
+// A long title on the narrow phone bar once pushed the subtitle and Done buttons out of sight.
+void TestPlaybackControls::phoneTitleLeavesRoomForTheButtons()
+{
+    Device::currentDevice().setUserInterfaceIdiom(Device::Idiom::Phone);
+    const auto restore = qScopeGuard([] { Device::currentDevice().setUserInterfaceIdiom(Device::Idiom::Tablet); });
+    SFPlaybackControlView controls(QRectF(0, 0, 320, 568));
+    controls.setVideoTitleName(QStringLiteral("One-pan Lemon Chicken with Rosemary Potatoes"));
+    controls.setTitleBarItems();
+    controls.show();
+    SFToolbar *bar = controls.titleBar();
+    bar->layoutIfNeeded();
+    for (View *button : {static_cast<View *>(controls.subtitleBarButton()), static_cast<View *>(controls.doneButton())}) {
+        QVERIFY(bar->items().contains(button));
+        QVERIFY2(bar->bounds().contains(button->frame()), qPrintable(QString::number(button->frame().right())));
+    }
 }
 
 BRANTELL_TEST_MAIN(TestPlaybackControls)

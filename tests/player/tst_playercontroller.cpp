@@ -356,10 +356,11 @@ void TestPlayerController::loadedSubtitleDrivesMenuAndClock()
     QSignalSpy loaded(subtitles, &SFSubtitleController::subtitleLoaded);
     QVERIFY(loaded.wait(5000));
     QCOMPARE(loaded.first().first().toInt(), 1);
-    // The menu now lists the loaded track.
+    // The menu now lists the loaded track, before "Off" and "Load subtitles…".
     auto *menu = qobject_cast<SFSubtitleMenuViewController *>(player->playControls()->subtitleMenu().get());
     QVERIFY(menu);
-    QCOMPARE(menu->numberOfRowsInSection(menu->tableView(), 0), 1);
+    QCOMPARE(menu->numberOfRowsInSection(menu->tableView(), 0), 3);
+    QCOMPARE(menu->titleForRow(0), QStringLiteral("English (clip.srt)"));
 
     player->setShowSubtitle(true);
     QVERIFY(player->isShowSubtitle());

@@ -22,8 +22,10 @@ public:
 
 class RecordingMenuDelegate : public SFSubtitleMenuDelegate {
 public:
-    void didSelectSubtitleAtIndex(int index) override { selected.append(index); }
-    QList<int> selected;
+    void didSelectSubtitleAtIndex(int index) override { selected.append(QString::number(index)); }
+    void didSelectSubtitlesOff() override { selected.append(QStringLiteral("off")); }
+    void didSelectLoadSubtitles() override { selected.append(QStringLiteral("load")); }
+    QStringList selected;
 };
 
 const QByteArray kSrt = "1\n00:00:01,000 --> 00:00:02,000\nHello\n\n"
@@ -239,14 +241,15 @@ void TstSubtitleController::secondFileAddsTracksKeepingTheActiveOne()
     QVERIFY(waitLoaded(controller));
     SFMovieSubtitle *subtitle = controller.subtitle();
     auto menu = menuFor(subtitle);
-    QCOMPARE(rowTexts(*menu), QStringList{"de"});
+    QCOMPARE(rowTexts(*menu), (QStringList{"German (a.srt)", "Off", "Load subtitles…"}));
 
     controller.addSubtitleFromContentURL(samiUrl(), "xx");
     QVERIFY(waitLoaded(controller));
     QCOMPARE(controller.subtitle(), subtitle);
     QCOMPARE(subtitle->trackCount(), 3);
     QCOMPARE(subtitle->activeTrack(), subtitle->subtitleTracks().at(0).get());
-    QCOMPARE(rowTexts(*menu), (QStringList{"de", "en", "fr"}));
+    QCOMPARE(rowTexts(*menu), (QStringList{"German (a.srt)", "English (b.smi)", "French (b.smi)", "Off",
+                                           "Load subtitles…"}));
 }
 
 void TstSubtitleController::fileWithoutTracksLeavesRoomForTheNext()
@@ -273,10 +276,12 @@ void TstSubtitleController::menuRowsAndSelection()
     menu->setDelegate(&delegate);
     TableView *table = menu->tableView();
     QCOMPARE(menu->title(), QStringLiteral("Subtitles      "));
-    QCOMPARE(rowTexts(*menu), (QStringList{"en", "fr"}));
-    const QRectF secondRow = table->rectForRowAtIndexPath(IndexPath::forRow(1, 0));
-    QTest::mouseClick(table, Qt::LeftButton, {}, secondRow.center().toPoint());
-    QCOMPARE(delegate.selected, QList<int>{1});
+    QCOMPARE(rowTexts(*menu), (QStringList{"English (b.smi)", "French (b.smi)", "Off", "Load subtitles…"}));
+    for (int row : {1, 2, 3}) {
+        const QRectF rect = table->rectForRowAtIndexPath(IndexPath::forRow(row, 0));
+        QTest::mouseClick(table, Qt::LeftButton, {}, rect.center().toPoint());
+    }
+    QCOMPARE(delegate.selected, (QStringList{"1", "off", "load"}));
 }
 
 QTEST_MAIN(TstSubtitleController)

@@ -126,6 +126,7 @@ void TstSubtitleLoading::parserChoice_data()
     QTest::newRow("Srt") << QUrl("http://h/movie.Srt") << "srt";
     QTest::newRow("SRT local") << QUrl::fromLocalFile("/tmp/A.SRT") << "srt";
     QTest::newRow("smi") << QUrl("https://h/x/movie.smi") << "sami";
+    QTest::newRow("sami, the long form") << QUrl::fromLocalFile("/tmp/movie.SAMI") << "sami";
     QTest::newRow("query string after the extension") << QUrl("http://h/movie.srt?lang=ko&t=1") << "none";
     QTest::newRow("fragment after the extension") << QUrl("http://h/movie.SMI#part") << "none";
     QTest::newRow("txt") << QUrl("http://h/movie.txt") << "none";
