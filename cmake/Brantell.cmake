@@ -17,7 +17,8 @@ function(brantell_add_library name)
 endfunction()
 
 # brantell_add_test(NAME SOURCES file... LIBS lib... [TIMEOUT s] [LABELS ...])
-# A QtTest executable registered with CTest; widgets run offscreen.
+# A QtTest executable registered with CTest; widgets run offscreen, on a desktop-sized screen
+# (the offscreen default, 800 × 600, would shrink the tablet window to fit).
 function(brantell_add_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -28,7 +29,7 @@ function(brantell_add_test name)
     set(A_TIMEOUT 120)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BRANTELL_SOURCE_DIR=${PROJECT_SOURCE_DIR};BRANTELL_BINARY_DIR=${PROJECT_BINARY_DIR};BRANTELL_ASSETS_DIR=${PROJECT_SOURCE_DIR}/.assets")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/offscreen-screen.json;BRANTELL_SOURCE_DIR=${PROJECT_SOURCE_DIR};BRANTELL_BINARY_DIR=${PROJECT_BINARY_DIR};BRANTELL_ASSETS_DIR=${PROJECT_SOURCE_DIR}/.assets")
   if(A_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
   endif()

@@ -185,8 +185,12 @@ void VelRecipeThumbnail::loadPicture()
     const RecipeTeaserPtr requested = m_teaser;
     ImageLoader::sharedLoader().load(QUrl(requested->mPictureURL), picturePixelSize(), this,
                                      [this, requested](const QImage &image) {
-        if (requested != m_teaser)
-            return; // the tile was reused for another recipe meanwhile: not its picture
+        if (requested != m_teaser) {
+            // The tile was reused for another recipe meanwhile: not its picture, but its record's.
+            if (!image.isNull())
+                keepPictureOnRecord(requested, image);
+            return;
+        }
         // A decode for an earlier zoom that comes in late does not replace a sharper one.
         const bool current = image.size() == picturePixelSize() || m_recipeImage->image().isNull();
         if (!image.isNull() && current)

@@ -107,8 +107,9 @@ private slots:
         QCOMPARE(item(1)->mCategoryItems->size(), 19);
         QCOMPARE(item(1)->mStartIndex, 0u);
         QVERIFY(item(1)->didReachLastIndex);
+        // The rows shown before go at once; this channel's come with its list.
         QCOMPARE(listener.events,
-                 QStringList({"replaced", "loaded 0", "loaded 1", "loaded 2", "loaded 3"}));
+                 QStringList({"replaced", "replaced", "loaded 0", "loaded 1", "loaded 2", "loaded 3"}));
         QVERIFY(listener.progressShown > 0);
         QVERIFY(listener.progressHidden > 0);
         QVERIFY(pager->pendingOperations().downloadInProgress().isEmpty());
