@@ -18,7 +18,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        QVERIFY2(m_service.isRunning(), qPrintable(m_service.errorString()));
         const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
         if (weston.isEmpty())
             QSKIP("weston is not installed (scripts/setup.sh installs it)");
@@ -61,7 +60,9 @@ private slots:
     void browsesOnWayland()
     {
         QFETCH(QString, form);
-        const qsizetype pages = m_service.requests("/browse/teasers.php").size();
+        // A service of its own: a request of the form before, logged late, cannot pass for this one's.
+        DemoService service;
+        QVERIFY2(service.isRunning(), qPrintable(service.errorString()));
         QProcess app;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "wayland");
@@ -74,14 +75,14 @@ private slots:
         env.remove("BRANTELL_CONFIG");
         app.setProcessEnvironment(env);
         app.setProcessChannelMode(QProcess::MergedChannels);
-        app.start(BRANTELL_PROGRAM, {"--config", m_service.clientConfigPath(), "--form", form});
+        app.start(BRANTELL_PROGRAM, {"--config", service.clientConfigPath(), "--form", form});
         QVERIFY2(app.waitForStarted(), qPrintable(app.errorString()));
         // The first teaser page is asked for: the window is up and browsing on Wayland.
-        QTRY_VERIFY2_WITH_TIMEOUT(m_service.requests("/browse/teasers.php").size() > pages
+        QTRY_VERIFY2_WITH_TIMEOUT(!service.requests("/browse/teasers.php").isEmpty()
                                       || app.state() != QProcess::Running,
                                   qPrintable(QString::fromLocal8Bit(app.readAll())), 30000);
         QVERIFY2(app.state() == QProcess::Running, qPrintable(QString::fromLocal8Bit(app.readAll())));
-        QVERIFY(m_service.requests("/browse/teasers.php").size() > pages);
+        QVERIFY(!service.requests("/browse/teasers.php").isEmpty());
         ::kill(pid_t(app.processId()), SIGTERM);
         QVERIFY(app.waitForFinished(10000));
         const QString output = QString::fromLocal8Bit(app.readAll());
@@ -92,7 +93,6 @@ private slots:
 private:
     const QString kSocket = QStringLiteral("brantell-test");
     QTemporaryDir m_home;
-    DemoService m_service;
     QProcess m_weston;
     QString m_runtime;
 };
