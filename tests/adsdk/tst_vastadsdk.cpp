@@ -5,6 +5,7 @@
 #include "platform/adsdk/TrackingPinger.h"
 #include "platform/adsdk/VastAdSdk.h"
 #include "platform/foundation/Settings.h"
+#include "platform/ui/Window.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -49,6 +50,7 @@ private slots:
     void prefetchesThenPlaysWithEachPingOnceInOrder_data();
     void prefetchesThenPlaysWithEachPingOnceInOrder();
     void skipEndsTheAdAfterTheOffset();
+    void skipButtonGrowsWithTheWindow();
     void clickOpensOnlyWebAddressesAndPings();
     void faultsEndAnAcceptedShowInBoundedTime_data();
     void faultsEndAnAcceptedShowInBoundedTime();
@@ -214,6 +216,25 @@ void TestVastAdSdk::skipEndsTheAdAfterTheOffset()
     QCOMPARE(events.count("skip"), 1);
     QCOMPARE(events.count("complete"), 0);
     QCOMPARE(events.first(), QStringLiteral("impression"));
+}
+
+void TestVastAdSdk::skipButtonGrowsWithTheWindow()
+{
+    Window window(QSizeF(1024, 768));
+    window.makeKeyAndVisible();
+    auto *view = new AdPlaybackView(m_service->url("/media/clip1.mp4"), 5, 10, &window);
+    view->show();
+    const QRect small = view->skipButton()->geometry();
+    window.resize(1536, 1152);
+    QTRY_COMPARE(window.pointScale(), 1.5);
+    QTRY_VERIFY2(qAbs(view->skipButton()->height() - small.height() * 1.5) <= 2,
+                 qPrintable(QStringLiteral("%1 → %2").arg(small.height()).arg(view->skipButton()->height())));
+    const QRect large = view->skipButton()->geometry();
+    QCOMPARE(view->skipButton()->font().pixelSize(), 21);
+    // Still in the corner, at the zoomed margins.
+    QCOMPARE(window.width() - large.right() - 1, 24);
+    QCOMPARE(window.height() - large.bottom() - 1, 36);
+    delete view;
 }
 
 void TestVastAdSdk::clickOpensOnlyWebAddressesAndPings()

@@ -20,6 +20,8 @@
 #include "platform/ui/Window.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -176,6 +178,14 @@ void TestDesktopMediaControls::playerctlReadsAndDrivesThePlayer()
              QStringLiteral("Recipe 0|Cook 0|%1").arg(m_list->at(0)->mPictureURL));
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(playerctl({"metadata", "mpris:length"}).toLongLong() - 40000000) < 500000, 10000);
     QCOMPARE(playerctl({"status"}), QStringLiteral("Playing"));
+    // The desktop's player applets raise and quit through the root interface.
+    for (const char *method : {"Raise", "Quit"}) {
+        QSignalSpy asked(m_mpris.get(), method == QByteArray("Raise") ? &MediaPlayerService::raiseRequested
+                                                                      : &MediaPlayerService::quitRequested);
+        QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+            m_mpris->busName(), "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2", method));
+        QTRY_COMPARE(asked.size(), 1);
+    }
 
     QCOMPARE(playerctl({"play-pause"}), QString());
     QTRY_COMPARE_WITH_TIMEOUT(movie->playbackState(), MoviePlayer::PlaybackState::Paused, 5000);

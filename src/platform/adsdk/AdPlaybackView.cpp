@@ -2,6 +2,7 @@
 
 #include "platform/media/MoviePlayer.h"
 #include "platform/media/VideoSurface.h"
+#include "platform/ui/View.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -37,10 +38,6 @@ AdPlaybackView::AdPlaybackView(const QUrl &media, double skipOffsetSeconds, doub
     m_skip = new QPushButton(this);
     m_skip->setObjectName(QStringLiteral("skipAdButton"));
     m_skip->setCursor(Qt::ArrowCursor);
-    m_skip->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background: rgba(0,0,0,160); border: 1px solid rgba(255,255,255,120);"
-        " padding: 6px 14px; font-size: 14px; }"
-        "QPushButton:disabled { color: rgba(255,255,255,170); }"));
     m_skip->setVisible(m_skipOffset >= 0);
     connect(m_skip, &QPushButton::clicked, this, [this] { end([this] { emit skipped(); }); });
     updateSkipButton(0);
@@ -167,15 +164,47 @@ void AdPlaybackView::layoutChildren()
         setGeometry(parentWidget()->rect());
     if (m_player && m_player->view())
         m_player->view()->setGeometry(rect());
+    const qreal zoom = formZoom();
+    if (zoom != m_skipZoom)
+        styleSkipButton(zoom);
     const QSize s = m_skip->sizeHint();
-    m_skip->setGeometry(width() - s.width() - 16, height() - s.height() - 24, s.width(), s.height());
+    m_skip->setGeometry(width() - s.width() - qRound(16 * zoom), height() - s.height() - qRound(24 * zoom), s.width(),
+                        s.height());
     m_skip->raise();
+}
+
+// The button belongs to the form's drawing, so it grows with the window's zoom like the rest.
+qreal AdPlaybackView::formZoom() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *view = qobject_cast<View *>(w))
+            return view->pointScale();
+    }
+    return 1;
+}
+
+void AdPlaybackView::styleSkipButton(qreal zoom)
+{
+    m_skipZoom = zoom;
+    auto px = [zoom](int points) { return qMax(1, qRound(points * zoom)); };
+    m_skip->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgba(0,0,0,160);"
+                                         " border: %1px solid rgba(255,255,255,120); padding: %2px %3px;"
+                                         " font-size: %4px; }"
+                                         "QPushButton:disabled { color: rgba(255,255,255,170); }")
+                              .arg(px(1))
+                              .arg(px(6))
+                              .arg(px(14))
+                              .arg(px(14)));
+    m_skip->adjustSize();
 }
 
 bool AdPlaybackView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
         layoutChildren();
+        // A window sets its zoom in its own resize handler, which runs after this filter.
+        QMetaObject::invokeMethod(this, &AdPlaybackView::layoutChildren, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

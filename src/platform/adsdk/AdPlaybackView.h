@@ -62,12 +62,15 @@ private:
     void fail(int errorCode, const QString &message);
     void updateSkipButton(double position);
     void layoutChildren();
+    qreal formZoom() const;
+    void styleSkipButton(qreal zoom);
     double duration() const;
 
     QPointer<MoviePlayer> m_player;
     QPushButton *m_skip = nullptr;
     double m_skipOffset;
     double m_durationHint;
+    qreal m_skipZoom = 0;
     QTimer m_tick;
     QTimer m_watchdog;
     QTimer m_deadline;
