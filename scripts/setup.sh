@@ -19,6 +19,7 @@ packages=(
   clang libclang-rt-14-dev hyperfine time ccache
   desktop-file-utils appstream playerctl lintian dpkg-dev
   at-spi2-core python3-pyatspi
+  openbox xdotool wmctrl
 )
 # The machine may bring its own Node.js; Debian's npm conflicts with it.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
