@@ -121,7 +121,9 @@ void SFPlayerViewController::createPlayer()
     m_player = new MPSubMoviePlayerController(m_movieURL, this);
 
     auto firstScale = MoviePlayer::ScalingMode::None;
-    if (isPhone() && view()->bounds().height() == 568) {
+    // The tall phone's screen (its long side 568 points, whichever way the surface is turned).
+    const QSizeF screen = view()->bounds().size();
+    if (isPhone() && qMax(screen.width(), screen.height()) == 568) {
         firstScale = MoviePlayer::ScalingMode::AspectFill;
         view()->setBackgroundColor(QColor(255, 255, 255, int(0.2 * 255)));
     }
@@ -194,6 +196,31 @@ void SFPlayerViewController::createCastHeader()
         m_castConnectedStatus->setCenter(QPointF(view()->bounds().width() / 2, 70));
     }
     view()->addSubview(m_castConnectedStatus);
+}
+
+// The player is a landscape screen; on the phone form the surface turns for it, before the
+// controls are laid out.
+void SFPlayerViewController::loadView()
+{
+    if (Window *window = Window::keyWindow())
+        window->holdLandscape(this);
+    ViewController::loadView();
+}
+
+void SFPlayerViewController::viewWillAppear(bool)
+{
+    if (auto *window = qobject_cast<Window *>(view()->window()))
+        window->holdLandscape(this);
+}
+
+void SFPlayerViewController::viewDidDisappear(bool)
+{
+    if (presentedViewController())
+        return; // only covered (an ad): still the landscape screen underneath
+    // Gone from the window by now, when it was dismissed.
+    auto *window = qobject_cast<Window *>(view()->window());
+    if (Window *held = window ? window : Window::keyWindow())
+        held->releaseLandscape(this);
 }
 
 void SFPlayerViewController::viewDidAppear(bool)

@@ -19,6 +19,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "recipe/VelRecipeInfoOverlayView.h"
 #include "service/VelNetworkManager.h"
 #include "service/VelRequestType.h"
@@ -52,6 +53,23 @@ VelVideoViewController::~VelVideoViewController()
     // The controls belong to the player's view once one was made; before that, to this screen.
     if (m_playerControlView && !m_playerControlView->parent())
         delete m_playerControlView;
+}
+
+// The video screen and its player are landscape screens; on the phone form the surface turns
+// before the controls are laid out.
+void VelVideoViewController::loadView()
+{
+    if (Window *window = Window::keyWindow())
+        window->holdLandscape(this);
+    ViewController::loadView();
+}
+
+void VelVideoViewController::viewDidDisappear(bool)
+{
+    if (presentedViewController())
+        return; // only covered by its player
+    if (Window *window = Window::keyWindow())
+        window->releaseLandscape(this);
 }
 
 void VelVideoViewController::viewDidLoad()

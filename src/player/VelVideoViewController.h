@@ -78,8 +78,10 @@ public:
     bool shouldAutorotate() const { return false; }
 
 protected:
+    void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     // Whether the player and this screen go away animated when playback is closed.
     virtual bool animatesClosing() const { return true; }
 

@@ -228,11 +228,16 @@ SFPlayerViewController *TestSubtitleHost::present(Device::Idiom form, const QUrl
     Device::currentDevice().setUserInterfaceIdiom(form);
     const QSizeF size = form == Device::Idiom::Phone ? QSizeF(320, 568) : QSizeF(1024, 768);
     m_window = std::make_unique<Window>(size);
+    // Room for the phone's surface at 1:1 either way it is turned, so points are pixels.
+    if (form == Device::Idiom::Phone)
+        m_window->resize(568, 568);
     m_root = ViewController::create<ViewController>();
     m_window->setRootViewController(m_root);
     m_window->makeKeyAndVisible();
     m_player = ViewController::create<SFPlayerViewController>(video, QStringLiteral("Soup"));
-    m_player->setPlayControls(new SFPlaybackControlView(QRectF(QPointF(0, 0), size)));
+    // Built in landscape, as the video screen builds them: the player turns the phone's surface.
+    const QSizeF landscape = size.width() > size.height() ? size : size.transposed();
+    m_player->setPlayControls(new SFPlaybackControlView(QRectF(QPointF(0, 0), landscape)));
     m_player->setPlaybackServices(&m_services);
     m_player->setAReciepeTeaser(recipe);
     m_root->presentViewController(m_player, false);

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextLines.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowPlacement.h"
 
@@ -31,6 +32,7 @@ private slots:
     void zoomedTextAndIconsAreRenderedForTheirPixels();
     void escapeLeavesFullScreenFirst();
     void placementComesBackPerForm();
+    void landscapeScreensTurnAPortraitSurface();
 
 private:
     // A surface with a strip of tiles scrolled sideways, like a row of teasers.
@@ -296,6 +298,45 @@ void TestWindow::placementComesBackPerForm()
         QVERIFY(!window.testAttribute(Qt::WA_Moved));
         QVERIFY(!(window.windowState() & Qt::WindowFullScreen));
     }
+}
+
+// A landscape screen on the phone form (the player) turns the surface while it is up; the window
+// keeps its size and the root screen its layout underneath.
+void TestWindow::landscapeScreensTurnAPortraitSurface()
+{
+    Window window(QSizeF(320, 568));
+    auto root = ViewController::create<ViewController>();
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize windowSize = window.size();
+    const qreal portraitZoom = window.pointScale();
+    auto *screen = new View(QRectF(0, 0, 320, 568));
+    screen->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    window.addSubviewInLayer(screen, Window::Layer::Content);
+    {
+        QObject player;
+        window.holdLandscape(&player);
+        QCOMPARE(window.bounds().size(), QSizeF(568, 320));
+        QCOMPARE(screen->frame(), QRectF(0, 0, 568, 320));
+        QCOMPARE(root->view()->frame(), QRectF(0, 0, 320, 568));
+        QCOMPARE(window.size(), windowSize);
+        QCOMPARE(window.pointScale(), windowSize.width() / 568.0);
+        QCOMPARE(window.surfaceRect().width(), qreal(windowSize.width()));
+        // Holders count: one letting go leaves the other's landscape.
+        QObject ad;
+        window.holdLandscape(&ad);
+        window.releaseLandscape(&ad);
+        QCOMPARE(window.bounds().size(), QSizeF(568, 320));
+    } // the player is gone: it lets go by itself
+    QCOMPARE(window.bounds().size(), QSizeF(320, 568));
+    QCOMPARE(screen->frame(), QRectF(0, 0, 320, 568));
+    QCOMPARE(window.pointScale(), portraitZoom);
+
+    Window tablet(QSizeF(1024, 768));
+    QObject player;
+    tablet.holdLandscape(&player);
+    QCOMPARE(tablet.bounds().size(), QSizeF(1024, 768)); // already landscape
 }
 
 QTEST_MAIN(TestWindow)

@@ -112,6 +112,17 @@ void View::applyFrame(const QRectF &frame)
     }
 }
 
+void View::setRootBoundsSize(const QSizeF &size)
+{
+    const QSizeF oldSize = m_frame.size();
+    if (size == oldSize)
+        return;
+    m_frame.setSize(size);
+    m_presentedFrame.setSize(size);
+    if (m_autoresizesSubviews)
+        autoresizeSubviews(oldSize, size);
+}
+
 void View::setRootPointScale(qreal scale)
 {
     if (scale == m_scale || scale <= 0)

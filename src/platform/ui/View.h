@@ -159,6 +159,9 @@ protected:
     void setRootPointScale(qreal scale);
     // Places every subview again (after the zoom or the bounds' origin changed).
     void placeSubviewsAgain();
+    // Gives a view without a superview view (the window) bounds of another size in points,
+    // leaving its widget as large as it is; the subviews follow their autoresizing.
+    void setRootBoundsSize(const QSizeF &size);
     // Calls pixelDensityChanged() on this view and every view inside it.
     void announcePixelDensityChange();
 

@@ -21,7 +21,7 @@ constexpr qreal kLargestShareOfScreen = 0.9;
 } // namespace
 
 Window::Window(const QSizeF &size)
-    : View(QRectF(QPointF(0, 0), size), nullptr), m_densitySettle(new QTimer(this))
+    : View(QRectF(QPointF(0, 0), size), nullptr), m_formSize(size), m_densitySettle(new QTimer(this))
 {
     // The frame set the widget's position too: the window manager places the window instead.
     setAttribute(Qt::WA_Moved, false);
@@ -136,6 +136,41 @@ void Window::zoomSurface()
     update();
     if (rescaled)
         m_densitySettle->start();
+}
+
+void Window::holdLandscape(QObject *holder)
+{
+    if (!holder || m_landscapeHolders.contains(holder))
+        return;
+    m_landscapeHolders.append(holder);
+    connect(holder, &QObject::destroyed, this, [this](QObject *gone) { releaseLandscape(gone); });
+    turnSurface();
+}
+
+void Window::releaseLandscape(QObject *holder)
+{
+    m_landscapeHolders.removeIf([holder](const QPointer<QObject> &p) { return !p || p.data() == holder; });
+    turnSurface();
+}
+
+void Window::turnSurface()
+{
+    const bool turn = !m_landscapeHolders.isEmpty() && m_formSize.height() > m_formSize.width();
+    const QSizeF target = turn ? m_formSize.transposed() : m_formSize;
+    if (bounds().size() == target)
+        return;
+    // The root screen is laid out for its form only: it waits, hidden, under the landscape
+    // screens.
+    View *root = m_root && m_root->isViewLoaded() ? m_root->view() : nullptr;
+    const Autoresizing rootMask = root ? root->autoresizingMask() : FlexibleNone;
+    if (root) {
+        root->setAutoresizingMask(FlexibleNone);
+        root->setHidden(turn);
+    }
+    setRootBoundsSize(target);
+    if (root)
+        root->setAutoresizingMask(rootMask);
+    zoomSurface();
 }
 
 void Window::setFullScreen(bool fullScreen)

@@ -3,6 +3,9 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
+#include <QList>
+#include <QPointer>
+
 class QTimer;
 
 // The application's one top-level window. Its bounds are the form's surface in points; the
@@ -35,6 +38,12 @@ public:
 
     // Where the surface is drawn in the window, in logical pixels.
     QRectF surfaceRect() const;
+    // Screens that show only in landscape hold the surface in landscape while they are up: on a
+    // portrait form the surface turns (the window keeps its size and zooms the turned surface
+    // into it); the root screen keeps its own layout underneath. A holder that is destroyed
+    // lets go by itself.
+    void holdLandscape(QObject *holder);
+    void releaseLandscape(QObject *holder);
     void setFullScreen(bool fullScreen);
     void toggleFullScreen() { setFullScreen(!isFullScreen()); }
 
@@ -48,9 +57,12 @@ protected:
 private:
     void fitToScreen();
     void zoomSurface();
+    void turnSurface();
     bool isEscapeForThisWindow(QObject *watched, QEvent *event) const;
 
     ViewControllerPtr m_root;
+    QSizeF m_formSize;
+    QList<QPointer<QObject>> m_landscapeHolders;
     QPointF m_surfaceOrigin;
     QTimer *m_densitySettle;
 };
