@@ -80,4 +80,6 @@ void VelFavoriteSwitch::changeFinished(const RecipeTeaserPtr &teaser, VelFavorit
         showAlert(kTitle, QStringLiteral("Video deleted from favorites!"), m_removalAlertDelegate, QStringLiteral("OK"));
     else if (added)
         showAlert(kTitle, QStringLiteral("Video not added to Favorites!"), nullptr, QStringLiteral("Ok"));
+    else
+        showAlert(kTitle, QStringLiteral("Video not deleted from favorites!"), nullptr, QStringLiteral("Ok"));
 }

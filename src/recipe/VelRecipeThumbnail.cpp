@@ -300,8 +300,8 @@ void VelRecipeThumbnail::favoriteRequestFinished(bool added, bool accepted)
     hideRootOverlay();
     if (accepted)
         NotificationCenter::defaultCenter().removeObserver(this, VelNotification::AddFav);
-    if (!added)
-        return; // a failed removal leaves the close button disabled
+    if (!added && accepted)
+        return; // the list reloads once the alert is dismissed
     if (m_addToFavBtn)
         m_addToFavBtn->setEnabled(true);
     // The tile may show another recipe by now.

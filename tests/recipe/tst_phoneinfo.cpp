@@ -277,8 +277,9 @@ private slots:
         QTest::newRow("add, status 500") << false << "status" << "Video not added to Favorites!";
         QTest::newRow("add, connection dropped") << false << "drop" << "Video not added to Favorites!";
         QTest::newRow("remove") << true << "" << "Video deleted from favorites!";
-        QTest::newRow("remove, refused") << true << "refusal" << "";
-        QTest::newRow("remove, status 500") << true << "status" << "";
+        QTest::newRow("remove, refused") << true << "refusal" << "Video not deleted from favorites!";
+        QTest::newRow("remove, status 500") << true << "status" << "Video not deleted from favorites!";
+        QTest::newRow("remove, connection dropped") << true << "drop" << "Video not deleted from favorites!";
     }
 
     void favoriteChanges()
