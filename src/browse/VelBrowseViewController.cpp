@@ -4,6 +4,7 @@
 #include "account/VelTopBarView.h"
 #include "app/VelAppDelegate.h"
 #include "app/VelAppGlobals.h"
+#include "app/VelStyle.h"
 #include "app/VelUsageEvents.h"
 #include "browse/VelBrowseSectionHeader.h"
 #include "browse/VelBrowseView.h"
@@ -34,7 +35,6 @@
 
 namespace {
 const auto kMainStoryboard = QStringLiteral("MainStoryboard");
-const auto kTitle = QStringLiteral("Brantell");
 constexpr qreal kScreenWidth = 1024;
 constexpr qreal kScreenHeight = 768;
 } // namespace
@@ -54,7 +54,7 @@ TableView *VelBrowseViewController::table() const
 void VelBrowseViewController::loadView()
 {
     auto *root = new View(QRectF(0, 0, kScreenWidth, kScreenHeight));
-    root->setBackgroundColor(QColor(57, 64, 70));
+    root->setBackgroundColor(VelStyle::kRowBackground);
     setView(root);
 }
 
@@ -66,7 +66,7 @@ void VelBrowseViewController::viewDidLoad()
     m_browseView->setBackgroundColor(QColor(48, 52, 58));
     view()->addSubview(m_browseView);
     TableView *tableView = table();
-    tableView->setBackgroundColor(QColor(57, 64, 70));
+    tableView->setBackgroundColor(VelStyle::kRowBackground);
     tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     tableView->setRowHeight(kRowHeight);
     tableView->setSectionHeaderHeight(kHeaderHeight);
@@ -328,7 +328,7 @@ void VelBrowseViewController::didRecieveDataSuccessfully(const QVariant &data, V
         favoriteRequestCompleted(favorites);
     } else if (m_pager.loadMode() == VelLoadMode::Favorites) {
         VelFavoritesStore::sharedStore().clear();
-        showAlert(kTitle, QStringLiteral("No videos to list for now."), this, QStringLiteral("Ok"));
+        showAlert(alertTitle(), QStringLiteral("No videos to list for now."), this, QStringLiteral("Ok"));
     }
 }
 
@@ -337,14 +337,14 @@ void VelBrowseViewController::didFailWithMessage(const QString &, VelRequestType
     hideProgress();
     // The viewer asked for the favorites page and would see nothing without a word.
     if (requestType == VelRequestType::FavoriteList && m_pager.loadMode() == VelLoadMode::Favorites)
-        showAlert(kTitle, QStringLiteral("Unable to connect Server!"), nullptr, QStringLiteral("OK"));
+        showAlert(alertTitle(), QStringLiteral("Unable to connect Server!"), nullptr, QStringLiteral("OK"));
 }
 
 void VelBrowseViewController::didFailToConnectWithRequestType(VelRequestType requestType)
 {
     hideProgress();
     if (requestType == VelRequestType::FavoriteList && m_pager.loadMode() == VelLoadMode::Favorites)
-        showAlert(kTitle, QStringLiteral("Please check your internet connectivity and try again"), nullptr,
+        showAlert(alertTitle(), QStringLiteral("Please check your internet connectivity and try again"), nullptr,
                   QStringLiteral("Alright!"));
 }
 

@@ -3,6 +3,7 @@
 #include "app/VelAppDelegate.h"
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
+#include "app/VelStyle.h"
 #include "app/VelUsageEvents.h"
 #include "browse/VelMenuViewController.h"
 #include "cast/VelCastSessionController.h"
@@ -31,14 +32,9 @@
 
 namespace {
 const auto kPhoneStoryboard = QStringLiteral("main_iPhone");
-const auto kTitle = QStringLiteral("Brantell");
 const auto kFavorites = QStringLiteral("Favorites");
 const auto kSearch = QStringLiteral("Search");
-const QColor kTableBackground(57, 64, 70);
-const QColor kBarBackground(34, 36, 44);
 const QColor kStripBackground(48, 52, 58);
-const QColor kPageText(191, 200, 218);
-const QColor kCentredPageText(201, 179, 21);
 constexpr qreal kWidth = 320;
 constexpr qreal kHeight = 568;
 constexpr qreal kBarHeight = 64;
@@ -64,7 +60,7 @@ public:
     VelCategoryCell() : TableViewCell(QStringLiteral("RecipeCell"))
     {
         setFrame(QRectF(0, 0, kWidth, VelCategoryViewController::kRowHeight));
-        contentView()->setBackgroundColor(kTableBackground);
+        contentView()->setBackgroundColor(VelStyle::kRowBackground);
         setSelectionStyle(SelectionStyle::None);
         tile = VelCategoryImageView::createViewWithNibNamed(QStringLiteral("VelCategoryImageView"));
         tile->setFrame(QRectF(0, 0, kWidth, VelCategoryViewController::kRowHeight));
@@ -119,14 +115,14 @@ bool VelCategoryViewController::isLoggedIn()
 void VelCategoryViewController::loadView()
 {
     auto *root = new View(QRectF(0, 0, kWidth, kHeight));
-    root->setBackgroundColor(kTableBackground);
+    root->setBackgroundColor(VelStyle::kRowBackground);
     setView(root);
 }
 
 void VelCategoryViewController::buildTopBar()
 {
     m_topBarView = new View(QRectF(0, 0, kWidth, kBarHeight));
-    m_topBarView->setBackgroundColor(kBarBackground);
+    m_topBarView->setBackgroundColor(VelStyle::kBarColor);
     view()->addSubview(m_topBarView);
     // The menu button sits where phone apps keep it: at the bar's left end.
     m_menuButton = new Button(QRectF(6, 18, 44, 44));
@@ -166,8 +162,8 @@ void VelCategoryViewController::viewDidLoad()
     view()->addSubview(m_categoryTitleLabel);
 
     m_thumbnailsTableView = new TableView(QRectF(0, kTableTop, kWidth, kHeight - kTableTop));
-    m_thumbnailsTableView->setBackgroundColor(kTableBackground);
-    m_thumbnailsTableView->setSeparatorColor(kTableBackground);
+    m_thumbnailsTableView->setBackgroundColor(VelStyle::kRowBackground);
+    m_thumbnailsTableView->setSeparatorColor(VelStyle::kRowBackground);
     m_thumbnailsTableView->setSeparatorInset(0);
     m_thumbnailsTableView->setShowsVerticalScrollIndicator(false);
     m_thumbnailsTableView->setShowsHorizontalScrollIndicator(false);
@@ -264,7 +260,7 @@ void VelCategoryViewController::buildPages()
         button->setTitle(names.at(i));
         button->titleLabel()->setNumberOfLines(1);
         button->titleLabel()->setFont(lato(15));
-        button->setTitleColor(i == 0 ? kBarBackground : kPageText);
+        button->setTitleColor(i == 0 ? VelStyle::kBarColor : VelStyle::kPaleText);
         // A tap goes to the strip, which centres the page.
         button->setUserInteractionEnabled(false);
         page->addSubview(button);
@@ -279,7 +275,7 @@ void VelCategoryViewController::pageStripDidSettle(CircularPageStrip *strip, int
     for (View *each : strip->pages()) {
         if (Button *button = pageButton(each)) {
             const bool centred = each == page;
-            button->setTitleColor(centred ? kCentredPageText : kPageText);
+            button->setTitleColor(centred ? VelStyle::kGold : VelStyle::kPaleText);
             button->titleLabel()->setFont(lato(centred ? 18 : 16));
         }
     }
@@ -403,7 +399,7 @@ void VelCategoryViewController::pagerPageAppended(const IndexPath &indexPath)
 
 void VelCategoryViewController::pagerDataNotFound()
 {
-    showAlert(kTitle, QStringLiteral("Subcategory data cannot be found."), this, QStringLiteral("OK"));
+    showAlert(alertTitle(), QStringLiteral("Subcategory data cannot be found."), this, QStringLiteral("OK"));
 }
 
 void VelCategoryViewController::getSelectedSubcategory(int index)
@@ -685,7 +681,7 @@ void VelCategoryViewController::didRecieveDataSuccessfully(const QVariant &data,
             hideProgress();
         const QVariantList channels = data.toList();
         if (channels.isEmpty())
-            showAlert(kTitle, QStringLiteral("We did not get any data."), this, QStringLiteral("OK"));
+            showAlert(alertTitle(), QStringLiteral("We did not get any data."), this, QStringLiteral("OK"));
         m_pager.setChannels(channels);
         updateDetailsOnView();
         return;
@@ -700,7 +696,7 @@ void VelCategoryViewController::didRecieveDataSuccessfully(const QVariant &data,
         favoriteRequestCompleted(favorites);
     } else if (m_pager.loadMode() == VelLoadMode::Favorites) {
         favoriteRequestCompleted({});
-        showAlert(kTitle, QStringLiteral("No videos to list for now."), this, QStringLiteral("Ok"));
+        showAlert(alertTitle(), QStringLiteral("No videos to list for now."), this, QStringLiteral("Ok"));
     }
 }
 
@@ -712,7 +708,7 @@ void VelCategoryViewController::didFailWithMessage(const QString &, VelRequestTy
     m_isLazyLoading = false;
     // The viewer asked for the favorites page and would see nothing without a word.
     if (m_pager.loadMode() == VelLoadMode::Favorites)
-        showAlert(kTitle, QStringLiteral("Unable to connect Server!"), nullptr, QStringLiteral("OK"));
+        showAlert(alertTitle(), QStringLiteral("Unable to connect Server!"), nullptr, QStringLiteral("OK"));
 }
 
 void VelCategoryViewController::didFailToConnectWithRequestType(VelRequestType requestType)
@@ -722,7 +718,7 @@ void VelCategoryViewController::didFailToConnectWithRequestType(VelRequestType r
         return;
     m_isLazyLoading = false;
     if (m_pager.loadMode() == VelLoadMode::Favorites)
-        showAlert(kTitle, QStringLiteral("Please check your internet connectivity and try again"), nullptr,
+        showAlert(alertTitle(), QStringLiteral("Please check your internet connectivity and try again"), nullptr,
                   QStringLiteral("Alright!"));
 }
 

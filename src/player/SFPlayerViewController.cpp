@@ -1,5 +1,6 @@
 #include "player/SFPlayerViewController.h"
 
+#include "app/VelStyle.h"
 #include "player/MPSubMoviePlayerController.h"
 #include "player/SFPlaybackControlView.h"
 #include "player/SFPlaytime.h"
@@ -17,7 +18,6 @@
 #include "platform/media/MoviePlayerNotifications.h"
 #include "platform/media/SystemVolume.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -186,7 +186,7 @@ void SFPlayerViewController::createCastHeader()
     m_castConnectedStatus->setTextColor(QColor::fromRgbF(0.788f, 0.702f, 0.082f));
     m_castConnectedStatus->setNumberOfLines(1);
     m_castConnectedStatus->setTextAlignment(Label::Alignment::Left);
-    m_castConnectedStatus->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Bold"), 18));
+    m_castConnectedStatus->setFont(VelStyle::boldFont(18));
     m_castConnectedStatus->setText(QStringLiteral("Playing on chrome cast device."));
     m_castConnectedStatus->setHidden(true);
     if (isPhone()) {
@@ -457,7 +457,7 @@ void SFPlayerViewController::playbackDidFinish(const Notification &notification)
             m_videoDelegate->nextVideoStream();
         // A refused certificate, a missing or broken clip: say so instead of a silent stop.
         if (reason == int(MoviePlayer::FinishReason::PlaybackError))
-            showAlert(QStringLiteral("Brantell"), QStringLiteral("This video cannot be played."),
+            showAlert(alertTitle(), QStringLiteral("This video cannot be played."),
                       nullptr, QStringLiteral("OK"));
         qCDebug(lcPlayer, "%s reason = %d", "playbackDidFinish", reason);
     }
