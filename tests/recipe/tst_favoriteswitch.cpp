@@ -34,7 +34,7 @@ class TstFavoriteSwitch : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
+        QVERIFY2(f.prepare(), qPrintable(f.env.errorString()));
         session = logIn();
         QVERIFY(!session.isEmpty());
         QByteArray page;

@@ -80,7 +80,7 @@ class TstRecipeThumbnail : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
+        QVERIFY2(f.prepare(), qPrintable(f.env.errorString()));
         window = std::make_unique<Window>(QSizeF(1024, 768));
         root = ViewController::create<FakeRoot>();
         window->setRootViewController(root);
