@@ -26,7 +26,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 bool isPhone()
@@ -93,8 +92,7 @@ void SFPlayerViewController::viewDidLoad()
     createPlaybackControlView();
     scaledBySender(nullptr);
     createCastHeader();
-    m_offsetBySeek = 0;
-    m_lastStart = 0;
+    m_streamPosition.reset();
 
     if (m_playControls) {
         auto *tap = new TapGestureRecognizer([this](TapGestureRecognizer *recognizer) {
@@ -246,7 +244,7 @@ void SFPlayerViewController::syncControlViewProgress()
     if (!m_player || !m_playControls)
         return;
     const bool playing = m_player->playbackState() == MoviePlayer::PlaybackState::Playing;
-    const bool moving = m_player->currentPlaybackRate() != 0 && !m_needSeek && !m_needNewStart;
+    const bool moving = m_player->currentPlaybackRate() != 0 && !m_streamPosition.isSeeking();
     if (playing || moving)
         m_playControls->syncToCurrentPlaytime(currentPlayTime());
 }
@@ -268,19 +266,14 @@ double SFPlayerViewController::currentPlayTime() const
 
 double SFPlayerViewController::currentStreamPlaybackTime() const
 {
-    const double now = m_player ? m_player->currentPlaybackTime() : 0;
-    return m_offsetBySeek + (now - m_lastStart);
+    return m_streamPosition.position(m_player ? m_player->currentPlaybackTime() : 0);
 }
 
 void SFPlayerViewController::seekToStreamPosition(double seconds)
 {
-    // A stream is reloaded and resumed at the start of the segment holding the target.
-    const qint64 k = std::isfinite(seconds) ? qint64(seconds) : 0;
-    m_offsetBySeek = double(k - (k % m_targetDuration));
+    const double segmentStart = m_streamPosition.seekTo(seconds);
     qCDebug(lcPlayer).noquote() << "Scrub to:" << SFPlaytime::stringForPlaytime(seconds)
-                                  << "but will seek to pos:" << SFPlaytime::stringForPlaytime(m_offsetBySeek);
-    m_needNewStart = true;
-    m_needSeek = true;
+                                  << "but will seek to pos:" << SFPlaytime::stringForPlaytime(segmentStart);
     if (!m_player)
         return;
     m_player->setContentURL(m_player->contentURL());
@@ -291,26 +284,13 @@ void SFPlayerViewController::durationAvailable(const Notification &)
 {
     if (!m_player)
         return;
-    forgetSeeksOfOtherContent();
-    if (!m_needSeek && m_playControls)
+    m_streamPosition.contentLoaded(m_player->contentURL());
+    if (!m_streamPosition.needSeek() && m_playControls)
         m_playControls->syncToDuration(m_player->duration());
-    if (m_player->movieSourceType() == MoviePlayer::SourceType::Streaming && m_needSeek) {
-        m_player->setCurrentPlaybackTime(m_offsetBySeek + double(0.1f));
-        m_needSeek = false;
-    }
-}
-
-void SFPlayerViewController::forgetSeeksOfOtherContent()
-{
-    // The offsets belong to the stream they were taken on: a seek reloads the same address,
-    // while the video screen's switch to another teaser loads a new one that starts at 0.
-    if (m_player->contentURL() == m_streamURL)
+    if (m_player->movieSourceType() != MoviePlayer::SourceType::Streaming)
         return;
-    m_streamURL = m_player->contentURL();
-    m_offsetBySeek = 0;
-    m_lastStart = 0;
-    m_needSeek = false;
-    m_needNewStart = false;
+    if (const std::optional<double> target = m_streamPosition.takePendingSeek())
+        m_player->setCurrentPlaybackTime(*target);
 }
 
 void SFPlayerViewController::loadStateDidChange(const Notification &)
@@ -322,17 +302,16 @@ void SFPlayerViewController::loadStateDidChange(const Notification &)
         m_playControls->syncToLoadState(state);
     qCDebug(lcPlayer, "Movie loadstate: %d", state);
     if (m_player->movieSourceType() != MoviePlayer::SourceType::Streaming
-        || !(state & MoviePlayer::LoadStatePlaythroughOK) || !m_needNewStart)
+        || !(state & MoviePlayer::LoadStatePlaythroughOK) || !m_streamPosition.startCounting(m_player->currentPlaybackTime()))
         return;
-    m_lastStart = m_player->currentPlaybackTime();
+    const double start = m_streamPosition.lastStart();
     qCDebug(lcPlayer) << "Update need new start";
-    qCDebug(lcPlayer).noquote() << QString::asprintf("New start: %.3f know as:", m_lastStart)
-                                  << SFPlaytime::stringForPlaytime(m_lastStart);
-    qCDebug(lcPlayer).noquote() << "Offset:" << SFPlaytime::stringForPlaytime(m_offsetBySeek);
+    qCDebug(lcPlayer).noquote() << QString::asprintf("New start: %.3f know as:", start)
+                                  << SFPlaytime::stringForPlaytime(start);
+    qCDebug(lcPlayer).noquote() << "Offset:" << SFPlaytime::stringForPlaytime(m_streamPosition.offsetBySeek());
     qCDebug(lcPlayer).noquote() << "Currentplayback:"
                                   << SFPlaytime::stringForPlaytime(m_player->currentPlaybackTime());
     qCDebug(lcPlayer).noquote() << "Stream time:" << SFPlaytime::stringForPlaytime(currentStreamPlaybackTime());
-    m_needNewStart = false;
 }
 
 // ---- Commands ------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "player/MPSubMoviePlayerController.h"
 #include "player/SFPlaybackControlView.h"
+#include "player/SFStreamPositionTracker.h"
 #include "player/SFSubtitleHost.h"
 #include "platform/ui/Label.h"
 #include "subtitle/SFMovieSubtitle.h"
@@ -43,7 +44,7 @@ class SFPlayerViewController : public ViewController,
                                public SFSubtitleClock {
     Q_OBJECT
 public:
-    static constexpr int kDefaultTargetDuration = 10;
+    static constexpr int kDefaultTargetDuration = SFStreamPositionTracker::kDefaultTargetDuration;
     static constexpr int kAutoHideMs = 5000;
 
     SFPlayerViewController(const QUrl &url, const QString &titleName);   // initWithContentURL:andTitleName:
@@ -65,8 +66,8 @@ public:
     void setIsNextVideoPlaying(bool value) { m_isNextVideoPlaying = value; }
     MPSubMoviePlayerController *player() const { return m_player; }
     QUrl movieURL() const { return m_movieURL; }
-    int targetDuration() const { return m_targetDuration; }
-    void setTargetDuration(int seconds) { m_targetDuration = seconds > 0 ? seconds : kDefaultTargetDuration; }
+    int targetDuration() const { return m_streamPosition.targetDuration(); }
+    void setTargetDuration(int seconds) { m_streamPosition.setTargetDuration(seconds); }
     bool showControls() const { return m_showControls; }
     void setShowControls(bool show) { m_showControls = show; }
     bool showSubtitle() const { return isShowSubtitle(); }
@@ -104,10 +105,10 @@ public:
     void seekToStreamPosition(double seconds);
 
     // Stream bookkeeping, read by tests and diagnostics.
-    double offsetBySeek() const { return m_offsetBySeek; }
-    double lastStart() const { return m_lastStart; }
-    bool needSeek() const { return m_needSeek; }
-    bool needNewStart() const { return m_needNewStart; }
+    double offsetBySeek() const { return m_streamPosition.offsetBySeek(); }
+    double lastStart() const { return m_streamPosition.lastStart(); }
+    bool needSeek() const { return m_streamPosition.needSeek(); }
+    bool needNewStart() const { return m_streamPosition.needNewStart(); }
 
     void syncControlViewProgress();
     void turnOffOverlayView();
@@ -125,7 +126,6 @@ private:
     bool tapShouldReceiveTouch(View *touched) const;
     void startControlTimer(void (SFPlayerViewController::*tick)());
     void startProgressTimerIfStopped();
-    void forgetSeeksOfOtherContent();
     void stopProgressTimer();
     SFCastSessionController *castController() const;
     bool isCastConnected() const;
@@ -150,15 +150,10 @@ private:
     bool m_playsOnLoad = false;
     MoviePlayer::ScalingMode m_scaleMode = MoviePlayer::ScalingMode::None;
     QString m_videoTitleName;
-    double m_offsetBySeek = 0;
-    double m_lastStart = 0;
-    bool m_needNewStart = false;
-    bool m_needSeek = false;
-    QUrl m_streamURL; // the address the stream offsets were taken on
+    SFStreamPositionTracker m_streamPosition;
     VelPlaybackServices *m_services = nullptr;
     bool m_showControls = false;
     bool m_isNextVideoPlaying = false;
-    int m_targetDuration = kDefaultTargetDuration;
     DelegatePtr<SFPlayerVideoDelegate> m_videoDelegate;
     RecipeTeaserPtr m_aReciepeTeaser;
 };
