@@ -327,48 +327,33 @@ bool SFPlayerViewController::isCastConnected() const
     return cast && cast->isCastConnected();
 }
 
+SFPlaybackTarget &SFPlayerViewController::playbackTarget()
+{
+    if (isCastConnected())
+        return m_castTarget;
+    return m_localTarget;
+}
+
 void SFPlayerViewController::seekTo(double seconds, QObject *)
 {
     qCDebug(lcPlayer, "timePos = %f", seconds);
-    if (isCastConnected()) {
-        castController()->setPlaybackPercent(float(seconds));
-        return;
-    }
-    if (!m_player)
-        return;
-    if (m_player->movieSourceType() == MoviePlayer::SourceType::Streaming)
-        seekToStreamPosition(seconds);
-    else
-        m_player->setCurrentPlaybackTime(seconds);
+    playbackTarget().seek(seconds);
 }
 
 void SFPlayerViewController::playedBySender(QObject *)
 {
-    if (isCastConnected())
-        castController()->playCasting();
-    else if (m_player)
-        m_player->play();
+    playbackTarget().play();
 }
 
 void SFPlayerViewController::pausedBySender(QObject *)
 {
-    if (isCastConnected())
-        castController()->pauseCasting();
-    else if (m_player)
-        m_player->pause();
+    playbackTarget().pause();
 }
 
 void SFPlayerViewController::stoppedBySender(QObject *)
 {
-    if (isCastConnected()) {
-        castController()->stopCasting();
-    } else if (m_player) {
-        removeObservers();
-        m_player->stop();
-    } else {
-        return;
-    }
-    NotificationCenter::defaultCenter().postNotification(VelNotification::UserExplicitlyClosedMovie);
+    if (playbackTarget().stop())
+        NotificationCenter::defaultCenter().postNotification(VelNotification::UserExplicitlyClosedMovie);
 }
 
 void SFPlayerViewController::scaledBySender(QObject *)

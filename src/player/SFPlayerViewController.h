@@ -2,6 +2,8 @@
 
 #include "player/MPSubMoviePlayerController.h"
 #include "player/SFPlaybackControlView.h"
+#include "player/SFCastPlaybackTarget.h"
+#include "player/SFLocalPlaybackTarget.h"
 #include "player/SFStreamPositionTracker.h"
 #include "player/SFSubtitleHost.h"
 #include "platform/ui/Label.h"
@@ -37,8 +39,8 @@ public:
 
 // The full-screen player for one recipe video: it owns the movie player, feeds the playback
 // controls and runs their commands, follows the stream position across seeks that reload a
-// live stream, hosts subtitles, and hands every command to the cast session while one is
-// connected.
+// live stream, hosts subtitles, and hands every command to its playback target: the movie
+// player, or the cast session while one is connected.
 class SFPlayerViewController : public ViewController,
                                public SFControlledPlayer,
                                public SFSubtitleClock {
@@ -129,6 +131,7 @@ private:
     void stopProgressTimer();
     SFCastSessionController *castController() const;
     bool isCastConnected() const;
+    SFPlaybackTarget &playbackTarget();
 
     void durationAvailable(const Notification &);
     void loadStateDidChange(const Notification &);
@@ -151,6 +154,8 @@ private:
     MoviePlayer::ScalingMode m_scaleMode = MoviePlayer::ScalingMode::None;
     QString m_videoTitleName;
     SFStreamPositionTracker m_streamPosition;
+    SFLocalPlaybackTarget m_localTarget{*this};
+    SFCastPlaybackTarget m_castTarget{[this] { return castController(); }};
     VelPlaybackServices *m_services = nullptr;
     bool m_showControls = false;
     bool m_isNextVideoPlaying = false;
