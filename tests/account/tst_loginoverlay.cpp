@@ -82,7 +82,7 @@ class TstLoginOverlay : public QObject {
     qsizetype seenRequests = 0;
 
     // The service's logged requests since this test function began, whose path starts with prefix.
-    QList<QJsonObject> fresh(const QString &prefix) const { return requestsSince(*service, seenRequests, prefix); }
+    QList<QJsonObject> fresh(const QString &prefix) const { return requestsSince(service, seenRequests, prefix); }
     std::unique_ptr<Window> window;
     std::shared_ptr<TestRoot> root;
     std::unique_ptr<RecordingAlertPresenter> alerts;
