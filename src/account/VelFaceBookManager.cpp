@@ -55,7 +55,7 @@ void VelFaceBookManager::sessionStateChanged(SocialSession *session, SocialSessi
         break;
     }
     if (!error.isEmpty())
-        showAlert(QStringLiteral("Brantell"), QStringLiteral("Could not connect to facebook, please try again later."),
+        showAlert(alertTitle(), QStringLiteral("Could not connect to facebook, please try again later."),
                   nullptr, QStringLiteral("Ok"));
 }
 

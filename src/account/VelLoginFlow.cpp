@@ -13,10 +13,6 @@
 
 #include <QUrl>
 
-namespace {
-const auto kTitle = QStringLiteral("Brantell");
-} // namespace
-
 VelLoginFlow::VelLoginFlow(VelLoginFlowHost *host, QObject *parent) : QObject(parent), m_host(host) {}
 
 QString VelLoginFlow::formValue(const QString &text)
@@ -50,11 +46,11 @@ void VelLoginFlow::loginWithCredentials(const QString &userName, const QString &
     if (m_awaitingFavorites)
         return;
     if (userName.isEmpty()) {
-        showAlert(kTitle, QStringLiteral("Please enter Username"), nullptr, QStringLiteral("OK"));
+        showAlert(alertTitle(), QStringLiteral("Please enter Username"), nullptr, QStringLiteral("OK"));
         return;
     }
     if (password.isEmpty()) {
-        showAlert(kTitle, QStringLiteral("Please enter Password"), nullptr, QStringLiteral("OK"));
+        showAlert(alertTitle(), QStringLiteral("Please enter Password"), nullptr, QStringLiteral("OK"));
         return;
     }
     if (!VelNetworkManager::checkInternet())
@@ -76,7 +72,7 @@ void VelLoginFlow::credentialLoginAnswered(const QString &sessionID)
     if (sessionID.isEmpty()) {
         if (m_host)
             m_host->credentialRequestEnded();
-        showAlert(kTitle, QStringLiteral("Login unsuccessful, please try again!"), nullptr, QStringLiteral("Ok"));
+        showAlert(alertTitle(), QStringLiteral("Login unsuccessful, please try again!"), nullptr, QStringLiteral("Ok"));
         return;
     }
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
@@ -135,7 +131,7 @@ void VelLoginFlow::userDataFetchedSuccessFully(const std::optional<QVariantMap> 
 void VelLoginFlow::facebookLoginAnswered(const QString &sessionID)
 {
     if (sessionID.isEmpty()) {
-        showAlert(kTitle, QStringLiteral("Login unsuccessful, please try again!"), nullptr, QStringLiteral("Ok"));
+        showAlert(alertTitle(), QStringLiteral("Login unsuccessful, please try again!"), nullptr, QStringLiteral("Ok"));
         return;
     }
     VelUsageEvents::trackButton(QLatin1String(VelUsageEvents::LoginFacebook));
@@ -202,7 +198,7 @@ void VelLoginFlow::didFailWithMessage(const QString &, VelRequestType requestTyp
         m_password.clear();
         if (m_host)
             m_host->credentialRequestEnded();
-        showAlert(kTitle, QStringLiteral("Invalid Username/Password!"), nullptr, QStringLiteral("OK"));
+        showAlert(alertTitle(), QStringLiteral("Invalid Username/Password!"), nullptr, QStringLiteral("OK"));
         VelUsageEvents::trackButton(QLatin1String(VelUsageEvents::LoginCredentialsFailed));
     }
 }
@@ -221,7 +217,7 @@ void VelLoginFlow::didFailToConnectWithRequestType(VelRequestType requestType)
     m_password.clear();
     if (m_host)
         m_host->credentialRequestEnded();
-    showAlert(kTitle, QStringLiteral("Please check your internet connectivity and try again"), nullptr,
+    showAlert(alertTitle(), QStringLiteral("Please check your internet connectivity and try again"), nullptr,
               QStringLiteral("Alright!"));
 }
 
@@ -229,7 +225,7 @@ void VelLoginFlow::favoritesAfterLoginFailed()
 {
     m_awaitingFavorites = false;
     hideProgress();
-    showAlert(kTitle, QStringLiteral("You are logged in, but your favorites could not be loaded. Please try again later."),
+    showAlert(alertTitle(), QStringLiteral("You are logged in, but your favorites could not be loaded. Please try again later."),
               nullptr, QStringLiteral("OK"));
     if (m_host) {
         m_host->credentialRequestEnded();

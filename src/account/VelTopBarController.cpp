@@ -127,7 +127,7 @@ void VelTopBarController::navigateToLoginScreen(QObject *sender)
     if (g_loginOverlayShown)
         return;
     if (loggedIn) {
-        showAlert(QStringLiteral("Brantell"), QStringLiteral("Do you wish to logout?"), this,
+        showAlert(alertTitle(), QStringLiteral("Do you wish to logout?"), this,
                   QStringLiteral("NO"), QStringLiteral("YES"));
         return;
     }

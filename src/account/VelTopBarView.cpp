@@ -1,14 +1,14 @@
 #include "account/VelTopBarView.h"
 
+#include "app/VelStyle.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
 VelTopBarView::VelTopBarView(const QRectF &frame, QWidget *parent) : View(frame, parent)
 {
-    setBackgroundColor(QColor(34, 36, 44));
+    setBackgroundColor(VelStyle::kBarColor);
     auto *logo = new ImageView(QRectF(20, 12, 140, 36));
     logo->setImage(ImageNamed::image(QStringLiteral("logo")));
     logo->setContentMode(ImageView::ContentMode::ScaleAspectFit);
@@ -30,9 +30,9 @@ Button *VelTopBarView::makeButton(const QString &title, qreal x, qreal width)
 {
     auto *button = new Button(QRectF(x, 10, width, 40));
     button->setTitle(title);
-    button->setTitleColor(QColor(191, 200, 218));
-    button->setTitleColor(QColor(201, 179, 21), Control::Highlighted);
-    button->titleLabel()->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 16));
+    button->setTitleColor(VelStyle::kPaleText);
+    button->setTitleColor(VelStyle::kGold, Control::Highlighted);
+    button->titleLabel()->setFont(VelStyle::regularFont(16));
     addSubview(button);
     return button;
 }

@@ -4,6 +4,7 @@
 #include "account/VelTopBarController.h"
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
+#include "app/VelStyle.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 
 namespace {
-const auto kTitle = QStringLiteral("Brantell");
 const QRectF kFormFrame(302, 190, 420, 340);
 } // namespace
 
@@ -51,7 +51,7 @@ void VelViewController::viewDidLoad()
 
     auto *title = new Label(QRectF(30, 18, 280, 34));
     title->setText(QStringLiteral("Login"));
-    title->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 24));
+    title->setFont(VelStyle::regularFont(24));
     title->setTextColor(Qt::white);
     m_loginView->addSubview(title);
 
@@ -62,13 +62,13 @@ void VelViewController::viewDidLoad()
     m_passwordTF = makeField(QStringLiteral("Password"), 122);
     m_passwordTF->setSecureTextEntry(true);
 
-    m_loginButton = makeButton(QStringLiteral("Login"), QRectF(30, 182, 360, 44), QColor(201, 179, 21));
+    m_loginButton = makeButton(QStringLiteral("Login"), QRectF(30, 182, 360, 44), VelStyle::kGold);
     m_loginButton->addTarget(Control::TouchUpInside, [this](Control *s) { proceedToVelmoLogin(s); });
 
     auto *orLabel = new Label(QRectF(30, 232, 360, 22));
     orLabel->setText(QStringLiteral("or"));
     orLabel->setTextAlignment(Label::Alignment::Center);
-    orLabel->setTextColor(QColor(191, 200, 218));
+    orLabel->setTextColor(VelStyle::kPaleText);
     m_loginView->addSubview(orLabel);
 
     m_facebookButton = makeButton(QStringLiteral("Login with Facebook"), QRectF(30, 260, 360, 44),
@@ -102,7 +102,7 @@ Button *VelViewController::makeButton(const QString &title, const QRectF &frame,
     button->setTitle(title);
     button->setTitleColor(Qt::white);
     button->setTitleColor(QColor(150, 150, 150), Control::Disabled);
-    button->titleLabel()->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 17));
+    button->titleLabel()->setFont(VelStyle::regularFont(17));
     button->setBackgroundColor(color);
     button->setCornerRadius(4);
     m_loginView->addSubview(button);
@@ -149,7 +149,7 @@ void VelViewController::sessionStored(bool)
 void VelViewController::favoritesAfterLoginArrived(const RecipeTeaserList &favorites)
 {
     m_keptForAlert = weak_from_this().lock();
-    showAlert(kTitle, QStringLiteral("Login successful!"), this, QStringLiteral("Ok"));
+    showAlert(alertTitle(), QStringLiteral("Login successful!"), this, QStringLiteral("Ok"));
     VelFavoritesStore::sharedStore().clear();
     if (VelMainScreen *main = VelMainScreen::rootMainScreen())
         main->favoriteRequestCompleted(favorites);

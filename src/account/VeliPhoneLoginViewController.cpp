@@ -2,6 +2,7 @@
 
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
+#include "app/VelStyle.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/AlertPresenter.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -18,13 +19,10 @@
 #include <QTimer>
 
 namespace {
-const auto kTitle = QStringLiteral("Brantell");
 constexpr qreal kWidth = 320;
 constexpr qreal kTopBarHeight = 44;
 const QRectF kFormFrame(20, 84, 280, 300);
 constexpr qreal kFormInnerWidth = 248;
-const QColor kBarColor(34, 36, 44);
-const QColor kSoftText(177, 186, 209);
 
 QFont lato(qreal size)
 {
@@ -58,7 +56,7 @@ void VeliPhoneLoginViewController::viewDidLoad()
 void VeliPhoneLoginViewController::buildTopBar(View *root)
 {
     m_topBarView = new View(QRectF(0, 0, kWidth, kTopBarHeight));
-    m_topBarView->setBackgroundColor(kBarColor);
+    m_topBarView->setBackgroundColor(VelStyle::kBarColor);
     m_navigationTitle = new Label(QRectF(60, 0, kWidth - 120, kTopBarHeight));
     m_navigationTitle->setText(QStringLiteral("Login"));
     m_navigationTitle->setTextAlignment(Label::Alignment::Center);
@@ -83,20 +81,20 @@ void VeliPhoneLoginViewController::buildForm(View *root)
 
     m_loginDefaultLabel = new Label(QRectF(16, 14, kFormInnerWidth, 24));
     m_loginDefaultLabel->setText(QStringLiteral("Login with your account"));
-    m_loginDefaultLabel->setTextColor(kSoftText);
+    m_loginDefaultLabel->setTextColor(VelStyle::kSoftText);
     m_loginDefaultLabel->setFont(lato(16));
     m_innerView->addSubview(m_loginDefaultLabel);
 
     m_userNameTextField = makeField(QStringLiteral("Username"), 48);
     m_passwordTextField = makeField(QStringLiteral("Password"), 98);
     m_passwordTextField->setSecureTextEntry(true);
-    m_loginButton = makeButton(QStringLiteral("Login"), 152, QColor(201, 179, 21));
+    m_loginButton = makeButton(QStringLiteral("Login"), 152, VelStyle::kGold);
     m_loginButton->addTarget(Control::TouchUpInside, [this](Control *s) { login(s); });
 
     m_orLabel = new Label(QRectF(16, 200, kFormInnerWidth, 22));
     m_orLabel->setText(QStringLiteral("or"));
     m_orLabel->setTextAlignment(Label::Alignment::Center);
-    m_orLabel->setTextColor(kSoftText);
+    m_orLabel->setTextColor(VelStyle::kSoftText);
     m_orLabel->setFont(lato(16));
     m_innerView->addSubview(m_orLabel);
 
@@ -172,7 +170,7 @@ void VeliPhoneLoginViewController::favoritesAfterLoginFailed()
 // The fetched list is not kept: the favorites page loads its own when it is shown.
 void VeliPhoneLoginViewController::favoritesAfterLoginArrived(const RecipeTeaserList &)
 {
-    showAlert(kTitle, QStringLiteral("Login successful!"), nullptr, QStringLiteral("Ok"));
+    showAlert(alertTitle(), QStringLiteral("Login successful!"), nullptr, QStringLiteral("Ok"));
     VelFavoritesStore::sharedStore().clear();
     if (VeliPhoneLoginDelegate *d = delegate())
         d->updateLoggedStatueLabel();

@@ -301,7 +301,7 @@ void VelAppDelegate::initialLaunchAlertRequestCompleted(const Notification &noti
     if (buttonTitle.isEmpty())
         buttonTitle = QStringLiteral("Ok");
     appStore_URL = data.value(QStringLiteral("actionButtonURL")).toString();
-    showAlert(QStringLiteral("Brantell"), data.value(QStringLiteral("messageDetail")).toString(), this,
+    showAlert(alertTitle(), data.value(QStringLiteral("messageDetail")).toString(), this,
               buttonTitle);
 }
 

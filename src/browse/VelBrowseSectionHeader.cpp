@@ -1,8 +1,8 @@
 #include "browse/VelBrowseSectionHeader.h"
 
 #include "app/VelAppGlobals.h"
+#include "app/VelStyle.h"
 #include "model/VelFilterItem.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "search/VelFiltersView.h"
 
@@ -12,7 +12,7 @@ View *VelBrowseSectionHeader::make(qreal width, const Content &content, int sect
     header->setBackgroundColor(QColor(59, 63, 71));
     auto *label = new Label(QRectF(10, 0, 768, 40));
     label->setTextColor(Qt::white);
-    label->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 18));
+    label->setFont(VelStyle::regularFont(18));
     header->addSubview(label);
     switch (content.mode) {
     case VelLoadMode::Channels:

@@ -1,12 +1,12 @@
 #include "browse/VelBrowseView.h"
 
 #include "app/VelNotificationNames.h"
+#include "app/VelStyle.h"
 #include "browse/VelBrowseSelectionTarget.h"
 #include "platform/foundation/DelayedCall.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AccessibleTraits.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -16,8 +16,6 @@
 #include <QPointer>
 
 namespace {
-const QColor kSelectedText(34, 36, 44);
-const QColor kSelectedMainText(201, 179, 21);
 constexpr int kSnapDelayMs = 200;
 constexpr int kSnapAfterFadeMs = 600;
 constexpr double kSlideSeconds = 0.6;
@@ -25,7 +23,7 @@ constexpr double kFadeSeconds = 0.05;
 
 QFont regularFont()
 {
-    return Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 18);
+    return VelStyle::regularFont(18);
 }
 } // namespace
 
@@ -98,7 +96,7 @@ void VelBrowseView::populateCategoryView(const QStringList &names)
 Label *VelBrowseView::makeLabel(const QString &name, int tag, int position)
 {
     const QString text = name.toUpper();
-    const qreal height = Label::textSize(text, Fonts::font(QStringLiteral("TitilliumWeb-Light"), 18),
+    const qreal height = Label::textSize(text, VelStyle::lightFont(18),
                                          QSizeF(1000, 50)).height();
     auto *label = new Label(QRectF(positionX(position), 10, kLabelWidth, height));
     label->setText(text);
@@ -123,11 +121,11 @@ void VelBrowseView::selectCategory(Label *label)
         each->setTextColor(Qt::white);
         each->setFont(regularFont());
     }
-    label->setTextColor(kSelectedText);
-    label->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Bold"), 18));
+    label->setTextColor(VelStyle::kBarColor);
+    label->setFont(VelStyle::boldFont(18));
     m_selectedChannelIndex = label->tag();
     if (Label *main = m_labels.value(label->tag() + 2))
-        main->setTextColor(kSelectedMainText);
+        main->setTextColor(VelStyle::kGold);
     if (!m_isRouteLoad && m_browseController) {
         m_browseController->setLoadControllerToDefault();
         m_browseController->channelSelectionMade(label);

@@ -2,31 +2,27 @@
 
 #include "account/VelTopBarController.h"
 #include "account/VelTopBarView.h"
-#include "app/VelAppDelegate.h"
 #include "app/VelAppGlobals.h"
+#include "app/VelStyle.h"
 #include "app/VelUsageEvents.h"
 #include "browse/VelBrowseSectionHeader.h"
 #include "browse/VelBrowseView.h"
 #include "browse/VelCustomChannelCell.h"
 #include "browse/VelRecipeCell.h"
-#include "cast/VelCastSessionController.h"
 #include "model/RecipeTeaser.h"
 #include "recipe/VelRecipeThumbnail.h"
 #include "platform/foundation/DelayedCall.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "service/VelFavoritesStore.h"
 #include "service/VelNetworkManager.h"
-#include "service/VelRequestType.h"
-#include "service/VelUserDefaultsKeys.h"
+#include "service/VelSession.h"
 
 #include <algorithm>
 #include <exception>
@@ -34,16 +30,19 @@
 
 namespace {
 const auto kMainStoryboard = QStringLiteral("MainStoryboard");
-const auto kTitle = QStringLiteral("Brantell");
 constexpr qreal kScreenWidth = 1024;
 constexpr qreal kScreenHeight = 768;
 } // namespace
 
-VelBrowseViewController::VelBrowseViewController() = default;
+VelBrowseViewController::VelBrowseViewController()
+    : VelRootScreenCore(this, VelChannelPager::Form::Tablet, kMainStoryboard,
+                        QStringLiteral("ViewVideoController"))
+{
+}
 
 VelBrowseViewController::~VelBrowseViewController()
 {
-    m_castSession.reset(); // before the screen it hosts on
+    endCastSession();
 }
 
 TableView *VelBrowseViewController::table() const
@@ -54,7 +53,7 @@ TableView *VelBrowseViewController::table() const
 void VelBrowseViewController::loadView()
 {
     auto *root = new View(QRectF(0, 0, kScreenWidth, kScreenHeight));
-    root->setBackgroundColor(QColor(57, 64, 70));
+    root->setBackgroundColor(VelStyle::kRowBackground);
     setView(root);
 }
 
@@ -66,7 +65,7 @@ void VelBrowseViewController::viewDidLoad()
     m_browseView->setBackgroundColor(QColor(48, 52, 58));
     view()->addSubview(m_browseView);
     TableView *tableView = table();
-    tableView->setBackgroundColor(QColor(57, 64, 70));
+    tableView->setBackgroundColor(VelStyle::kRowBackground);
     tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     tableView->setRowHeight(kRowHeight);
     tableView->setSectionHeaderHeight(kHeaderHeight);
@@ -83,27 +82,12 @@ void VelBrowseViewController::viewDidLoad()
     fetchChannelList();
 }
 
-void VelBrowseViewController::showProgress()
-{
-    ProgressOverlay::showOverlayAddedTo(view(), true);
-}
-
-void VelBrowseViewController::hideProgress()
-{
-    if (isViewLoaded())
-        ProgressOverlay::hideOverlayForView(view(), true);
-}
-
 void VelBrowseViewController::fetchChannelList()
 {
-    if (!VelNetworkManager::checkInternet()) {
-        m_pager.emptySections();
-        hideProgress();
+    if (requestChannelList())
         return;
-    }
-    auto *manager = new VelNetworkManager();
-    manager->setDelegate(this);
-    manager->requestForChannelCategories();
+    m_pager.emptySections();
+    hideProgress();
 }
 
 QStringList VelBrowseViewController::fetchCategoryNames() const
@@ -144,18 +128,12 @@ void VelBrowseViewController::channelSelectionMade(Label *label)
 void VelBrowseViewController::showSearchScreen()
 {
     m_pager.setLoadMode(VelLoadMode::Search);
-    if (!Storyboard::isRegistered(kMainStoryboard, QStringLiteral("SearchViewController"))) {
-        qCInfo(lcBrowse) << "channelSelectionMade: no search screen registered";
-        return;
-    }
-    presentViewController(Storyboard::storyboardWithName(kMainStoryboard)
-                              .instantiateViewControllerWithIdentifier(QStringLiteral("SearchViewController")),
-                          true);
+    presentStoryboardScreen(kMainStoryboard, QStringLiteral("SearchViewController"));
 }
 
 void VelBrowseViewController::showFavoritesOrLogin()
 {
-    if (!UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID).isEmpty()) {
+    if (!VelSession::sessionID().isEmpty()) {
         m_pager.setLoadMode(VelLoadMode::Favorites);
         loadDataWithFavoritesSelection();
         return;
@@ -271,14 +249,8 @@ void VelBrowseViewController::loadDataWithFavoritesSelection()
 {
     m_pager.dropFirstChannelListUnlessSelected();
     m_allFavoriteDetails.clear();
-    if (!VelNetworkManager::checkInternet()) {
+    if (!requestFavoritesList())
         m_pager.emptySections();
-        return;
-    }
-    showProgress();
-    auto *manager = new VelNetworkManager();
-    manager->setDelegate(this);
-    manager->requestForFavList();
 }
 
 void VelBrowseViewController::favoriteRequestCompleted(const RecipeTeaserList &favorites)
@@ -291,7 +263,7 @@ void VelBrowseViewController::favoriteRequestCompleted(const RecipeTeaserList &f
 
 void VelBrowseViewController::searchRequestCompleted(const RecipeTeaserList &results)
 {
-    qCInfo(lcBrowse).noquote() << "searchRequestCompleted" << results.size() << Log::redact(m_searchURL);
+    qCInfo(lcBrowse).noquote() << "searchRequestCompleted" << results.size() << Log::redact(searchURL());
     DelayedCall::cancelPreviousPerformRequests(this);
     m_pager.clearDownloads();
     divideRecipesIntoSections(results);
@@ -312,54 +284,21 @@ void VelBrowseViewController::divideRecipesIntoSections(const RecipeTeaserList &
 
 // ---- Request answers ---------------------------------------------------------------------
 
-void VelBrowseViewController::didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType)
+void VelBrowseViewController::channelsArrived(const QVariantList &channels)
 {
     hideProgress();
-    if (requestType == VelRequestType::ChannelCategories) {
-        m_pager.setChannels(data.toList());
-        updateDetailsOnView();
-        return;
-    }
-    if (requestType != VelRequestType::FavoriteList)
-        return;
-    const RecipeTeaserList favorites = data.value<RecipeTeaserList>();
-    if (!favorites.isEmpty()) {
-        VelFavoritesStore::sharedStore().clear();
-        favoriteRequestCompleted(favorites);
-    } else if (m_pager.loadMode() == VelLoadMode::Favorites) {
-        VelFavoritesStore::sharedStore().clear();
-        showAlert(kTitle, QStringLiteral("No videos to list for now."), this, QStringLiteral("Ok"));
-    }
+    m_pager.setChannels(channels);
+    updateDetailsOnView();
 }
 
-void VelBrowseViewController::didFailWithMessage(const QString &, VelRequestType requestType)
+void VelBrowseViewController::emptyFavoritesArrived()
 {
-    hideProgress();
-    // The viewer asked for the favorites page and would see nothing without a word.
-    if (requestType == VelRequestType::FavoriteList && m_pager.loadMode() == VelLoadMode::Favorites)
-        showAlert(kTitle, QStringLiteral("Unable to connect Server!"), nullptr, QStringLiteral("OK"));
+    VelFavoritesStore::sharedStore().clear();
 }
 
-void VelBrowseViewController::didFailToConnectWithRequestType(VelRequestType requestType)
+void VelBrowseViewController::leaveEmptyFavorites()
 {
-    hideProgress();
-    if (requestType == VelRequestType::FavoriteList && m_pager.loadMode() == VelLoadMode::Favorites)
-        showAlert(kTitle, QStringLiteral("Please check your internet connectivity and try again"), nullptr,
-                  QStringLiteral("Alright!"));
-}
-
-void VelBrowseViewController::didReceiveAdSettings(const AdSettings &settings)
-{
-    VelAppDelegate::takeAdSettings(settings);
-}
-
-void VelBrowseViewController::alertViewClickedButtonAtIndex(int, int buttonIndex)
-{
-    const RecipeTeaserListPtr favorites = VelAppGlobals::sharedAppGlobals().mFavoritesArray();
-    if (buttonIndex == 0 && m_pager.loadMode() == VelLoadMode::Favorites && (!favorites || favorites->isEmpty())) {
-        m_pager.setLoadMode(VelLoadMode::Channels);
-        updateDetailsOnView();
-    }
+    updateDetailsOnView();
 }
 
 void VelBrowseViewController::didDeSelectFilterView(VelFiltersView *, int filterID)
@@ -370,23 +309,6 @@ void VelBrowseViewController::didDeSelectFilterView(VelFiltersView *, int filter
 void VelBrowseViewController::didRemoveAllFilters(VelFiltersView *)
 {
     qCInfo(lcBrowse) << "didRemoveAllFilters";
-}
-
-// ---- Playback ----------------------------------------------------------------------------
-
-void VelBrowseViewController::launchAdViewController()
-{
-    m_videoLauncher.launchAdViewController();
-}
-
-void VelBrowseViewController::didDismissAdViewController(ViewController *adScreen)
-{
-    m_videoLauncher.didDismissAdViewController(adScreen);
-}
-
-void VelBrowseViewController::launchRecipeVideoController(const RecipeTeaserPtr &teaser)
-{
-    m_videoLauncher.launchRecipeVideoController(teaser);
 }
 
 // ---- Table -------------------------------------------------------------------------------
@@ -429,21 +351,6 @@ View *VelBrowseViewController::viewForHeaderInSection(TableView *tableView, int 
         {m_pager.loadMode(), m_pager.itemsForChannel(), m_totalSearchRecipesCount, this}, section);
 }
 
-void VelBrowseViewController::scrollViewWillBeginDragging(ScrollView *)
-{
-    m_pager.tableDragStarted();
-}
-
-void VelBrowseViewController::scrollViewDidEndDragging(ScrollView *, bool willDecelerate)
-{
-    m_pager.tableDragEnded(willDecelerate);
-}
-
-void VelBrowseViewController::scrollViewDidEndDecelerating(ScrollView *)
-{
-    m_pager.tableDecelerationEnded();
-}
-
 // ---- Casting -------------------------------------------------------------------------------
 
 void VelBrowseViewController::prepareCasting()
@@ -454,24 +361,13 @@ void VelBrowseViewController::prepareCasting()
         const QPointF centre = button->frame().center();
         button->setFrame(QRectF(button->frame().x(), centre.y() - size.height() / 2, size.width(), size.height()));
     }
-    m_castSession = std::make_unique<VelCastSessionController>(this);
-    m_castSession->prepare();
+    prepareCastSession(false);
 }
 
 Button *VelBrowseViewController::castButton()
 {
     VelTopBarController *bar = topBarController();
     return bar && bar->topBarView() ? bar->topBarView()->castButton() : nullptr;
-}
-
-bool VelBrowseViewController::isCastConnected() const
-{
-    return m_castSession && m_castSession->isCastConnected();
-}
-
-bool VelBrowseViewController::isPlayingMedia() const
-{
-    return m_castSession && m_castSession->isPlayingMedia();
 }
 
 bool VelBrowseViewController::showsFirstRowPictures() const
@@ -485,21 +381,4 @@ bool VelBrowseViewController::showsFirstRowPictures() const
         const ImageView *picture = cell && cell->recipeThumbnail() ? cell->recipeThumbnail()->recipeImage() : nullptr;
         return picture && !picture->isHidden() && !picture->image().isNull();
     });
-}
-
-void VelBrowseViewController::startCastDeviceDiscoverTimer()
-{
-    if (m_castSession)
-        m_castSession->startCastDeviceDiscoverTimer();
-}
-
-SFCastSessionController *VelBrowseViewController::castSessionController()
-{
-    return m_castSession.get();
-}
-
-void VelBrowseViewController::castedVideoDidFinish()
-{
-    if (const ViewControllerPtr video = playVideoVC())
-        QMetaObject::invokeMethod(video.get(), "nextVideoStream");
 }

@@ -1,84 +1,33 @@
 #include "browse/VelCategoryViewController.h"
 
-#include "app/VelAppDelegate.h"
 #include "app/VelAppGlobals.h"
 #include "app/VelNotificationNames.h"
 #include "app/VelUsageEvents.h"
+#include "browse/VelCategoryCell.h"
 #include "browse/VelMenuViewController.h"
-#include "cast/VelCastSessionController.h"
 #include "model/ChannelItem.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/DelayedCall.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/ImageNamed.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/SideMenuContainer.h"
-#include "platform/ui/Storyboard.h"
 #include "recipe/VelCategoryImageView.h"
-#include "service/VelFavoritesStore.h"
 #include "service/VelNetworkManager.h"
-#include "service/VelRequestType.h"
-#include "service/VelUserDefaultsKeys.h"
+#include "service/VelSession.h"
 
 #include <exception>
 
 namespace {
 const auto kPhoneStoryboard = QStringLiteral("main_iPhone");
-const auto kTitle = QStringLiteral("Brantell");
 const auto kFavorites = QStringLiteral("Favorites");
 const auto kSearch = QStringLiteral("Search");
-const QColor kTableBackground(57, 64, 70);
-const QColor kBarBackground(34, 36, 44);
-const QColor kStripBackground(48, 52, 58);
-const QColor kPageText(191, 200, 218);
-const QColor kCentredPageText(201, 179, 21);
-constexpr qreal kWidth = 320;
-constexpr qreal kHeight = 568;
-constexpr qreal kBarHeight = 64;
-constexpr qreal kStripHeight = 50;
-constexpr qreal kBannerTop = kBarHeight + kStripHeight + 8;
-constexpr qreal kBannerHeight = 30;
-constexpr qreal kTableTop = kBannerTop + kBannerHeight + 8;
-constexpr int kCellTileTag = 77;
-
-QFont lato(qreal size)
-{
-    return Fonts::font(QStringLiteral("Lato-Regular"), size);
-}
-
-Button *pageButton(View *page)
-{
-    return page ? qobject_cast<Button *>(page->viewWithTag(VelCategoryViewController::kPageButtonTag)) : nullptr;
-}
-
-// A table row: one tile on the row's background.
-class VelCategoryCell : public TableViewCell {
-public:
-    VelCategoryCell() : TableViewCell(QStringLiteral("RecipeCell"))
-    {
-        setFrame(QRectF(0, 0, kWidth, VelCategoryViewController::kRowHeight));
-        contentView()->setBackgroundColor(kTableBackground);
-        setSelectionStyle(SelectionStyle::None);
-        tile = VelCategoryImageView::createViewWithNibNamed(QStringLiteral("VelCategoryImageView"));
-        tile->setFrame(QRectF(0, 0, kWidth, VelCategoryViewController::kRowHeight));
-        tile->setBackgroundColor(Qt::transparent);
-        contentView()->addSubview(tile);
-    }
-    VelCategoryImageView *tile;
-};
 } // namespace
 
 VelCategoryViewController::VelCategoryViewController()
-    : m_selectedSubCategoryDetails(std::make_shared<RecipeTeaserList>()),
-      m_imageListingArray(std::make_shared<RecipeTeaserList>()),
-      m_videoLauncher(this, this, kPhoneStoryboard, QStringLiteral("VeliPhoneVideoViewController"))
+    : VelRootScreenCore(this, VelChannelPager::Form::Phone, kPhoneStoryboard,
+                        QStringLiteral("VeliPhoneVideoViewController")),
+      m_selectedSubCategoryDetails(std::make_shared<RecipeTeaserList>()),
+      m_imageListingArray(std::make_shared<RecipeTeaserList>())
 {
     NotificationCenter::defaultCenter().addObserver(this, VelNotification::ResetPrevTab, [this](const Notification &) {
         m_pager.setLoadMode(VelLoadMode::Channels);
@@ -89,64 +38,36 @@ VelCategoryViewController::VelCategoryViewController()
 VelCategoryViewController::~VelCategoryViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
-    m_castSession.reset(); // before the screen it hosts on
+    endCastSession();
 }
 
 VelMenuViewController *VelCategoryViewController::menuViewController() const
 {
-    ViewController *menu = m_menuViewController.get();
-    if (auto *nav = qobject_cast<NavigationController *>(menu); nav && !nav->viewControllers().isEmpty())
-        menu = nav->viewControllers().first().get();
-    return qobject_cast<VelMenuViewController *>(menu);
+    return m_sideMenu.menuViewController();
 }
 
 void VelCategoryViewController::setMenuViewController(const ViewControllerPtr &menu)
 {
-    m_menuViewController = menu;
-    if (VelMenuViewController *side = menuViewController())
-        side->setDelegate(this);
-}
-
-bool VelCategoryViewController::isLoggedIn()
-{
-    const UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    return !defaults.stringForKey(VelUserDefaultsKey::VelmoUsername).isEmpty()
-           || !defaults.stringForKey(VelUserDefaultsKey::FBUserName).isEmpty();
+    m_sideMenu.setMenuViewController(menu);
 }
 
 // ---- Layout --------------------------------------------------------------------------------
 
 void VelCategoryViewController::loadView()
 {
-    auto *root = new View(QRectF(0, 0, kWidth, kHeight));
-    root->setBackgroundColor(kTableBackground);
-    setView(root);
+    m_layout = new VelCategoryView();
+    setView(m_layout);
 }
 
-void VelCategoryViewController::buildTopBar()
+void VelCategoryViewController::connectLayout()
 {
-    m_topBarView = new View(QRectF(0, 0, kWidth, kBarHeight));
-    m_topBarView->setBackgroundColor(kBarBackground);
-    view()->addSubview(m_topBarView);
-    // The menu button sits where phone apps keep it: at the bar's left end.
-    m_menuButton = new Button(QRectF(6, 18, 44, 44));
-    m_menuButton->setImage(ImageNamed::image(QStringLiteral("menu")));
-    m_menuButton->setAccessibleName(QStringLiteral("Menu"));
-    m_menuButton->addTarget(Control::TouchUpInside, [this](Control *) { menu(); });
-    m_topBarView->addSubview(m_menuButton);
-    m_logoButton = new Button(QRectF(100, 20, 120, 40));
-    m_logoButton->setImage(ImageNamed::image(QStringLiteral("logo")));
-    m_logoButton->setAccessibleName(QStringLiteral("Home"));
-    m_logoButton->addTarget(Control::TouchUpInside, [this](Control *) { logo(); });
-    m_topBarView->addSubview(m_logoButton);
-    m_castButton = new Button(QRectF(228, 22, 36, 36));
-    m_castButton->setAccessibleName(QStringLiteral("Cast"));
-    m_topBarView->addSubview(m_castButton);
-    m_searchButton = new Button(QRectF(270, 18, 44, 44));
-    m_searchButton->setImage(ImageNamed::image(QStringLiteral("search")));
-    m_searchButton->setAccessibleName(QStringLiteral("Search"));
-    m_searchButton->addTarget(Control::TouchUpInside, [this](Control *) { search(); });
-    m_topBarView->addSubview(m_searchButton);
+    m_layout->menuButton()->addTarget(Control::TouchUpInside, [this](Control *) { menu(); });
+    m_layout->logoButton()->addTarget(Control::TouchUpInside, [this](Control *) { logo(); });
+    m_layout->searchButton()->addTarget(Control::TouchUpInside, [this](Control *) { search(); });
+    m_layout->table()->setRowHeight(kRowHeight);
+    m_layout->table()->setDataSource(this);
+    m_layout->table()->setDelegate(this);
+    m_layout->pageStrip()->setDelegate(this);
 }
 
 void VelCategoryViewController::viewDidLoad()
@@ -155,44 +76,12 @@ void VelCategoryViewController::viewDidLoad()
     m_pager.setLoadMode(VelLoadMode::Channels);
     m_selectedCategory = 0;
     m_isMenuOpened = m_isLazyLoading = m_isSearchButtonClicked = false;
-    buildTopBar();
-
-    m_bannerImageView = new ImageView(QRectF(0, kBannerTop, 0, kBannerHeight));
-    m_bannerImageView->setImage(ImageNamed::image(QStringLiteral("iphone-bannerbg@2x.png")));
-    view()->addSubview(m_bannerImageView);
-    m_categoryTitleLabel = new Label(QRectF(10, kBannerTop, 0, kBannerHeight));
-    m_categoryTitleLabel->setFont(lato(16));
-    m_categoryTitleLabel->setTextColor(Qt::white);
-    view()->addSubview(m_categoryTitleLabel);
-
-    m_thumbnailsTableView = new TableView(QRectF(0, kTableTop, kWidth, kHeight - kTableTop));
-    m_thumbnailsTableView->setBackgroundColor(kTableBackground);
-    m_thumbnailsTableView->setSeparatorColor(kTableBackground);
-    m_thumbnailsTableView->setSeparatorInset(0);
-    m_thumbnailsTableView->setShowsVerticalScrollIndicator(false);
-    m_thumbnailsTableView->setShowsHorizontalScrollIndicator(false);
-    m_thumbnailsTableView->setRowHeight(kRowHeight);
-    m_thumbnailsTableView->setDataSource(this);
-    m_thumbnailsTableView->setDelegate(this);
-    view()->addSubview(m_thumbnailsTableView);
-
+    connectLayout();
     showProgress();
-    m_circularScrollView = new CircularPageStrip(QRectF(0, kBarHeight, kWidth, kStripHeight));
-    QColor strip = kStripBackground;
-    strip.setAlphaF(0.95);
-    m_circularScrollView->setBackgroundColor(strip);
-    m_circularScrollView->setPageWidth(kWidth / 3 + 1);
-    m_circularScrollView->setDelegate(this);
-    view()->addSubview(m_circularScrollView);
-
-    m_castSession = std::make_unique<VelCastSessionController>(this, true);
-    m_castSession->prepare();
+    m_layout->raisePageStrip();
+    prepareCastSession(true);
     loadDataWithFavoritesSelection();
     fetchChannelList();
-    m_pointerImageView = new ImageView(QRectF(kWidth / 2 - 8, kBarHeight + kStripHeight - 8, 16, 8));
-    m_pointerImageView->setImage(ImageNamed::image(QStringLiteral("pointer")));
-    view()->addSubview(m_pointerImageView);
-    m_pointerImageView->raise();
 }
 
 void VelCategoryViewController::viewWillAppear(bool)
@@ -202,38 +91,18 @@ void VelCategoryViewController::viewWillAppear(bool)
 
 void VelCategoryViewController::enablePageStrip()
 {
-    if (m_circularScrollView)
-        m_circularScrollView->setScrollEnabled(true);
-}
-
-void VelCategoryViewController::showProgress()
-{
-    ProgressOverlay::showOverlayAddedTo(view(), true);
-}
-
-void VelCategoryViewController::hideProgress()
-{
-    if (isViewLoaded())
-        ProgressOverlay::hideOverlayForView(view(), true);
-}
-
-void VelCategoryViewController::pagerHideProgress()
-{
-    hideProgress();
+    if (m_layout)
+        m_layout->pageStrip()->setScrollEnabled(true);
 }
 
 // ---- Channel list and pages ----------------------------------------------------------------
 
 void VelCategoryViewController::fetchChannelList()
 {
-    if (!VelNetworkManager::checkInternet()) {
-        m_pager.setChannels({});
-        hideProgress();
+    if (requestChannelList())
         return;
-    }
-    auto *manager = new VelNetworkManager();
-    manager->setDelegate(this);
-    manager->requestForChannelCategories();
+    m_pager.setChannels({});
+    hideProgress();
 }
 
 QStringList VelCategoryViewController::fetchCategoryNames() const
@@ -247,44 +116,13 @@ void VelCategoryViewController::updateDetailsOnView()
         m_didLoadChannels = true;
         DelayedCall::perform(this, 1000, [this] { showLoginPage(); });
     }
-    buildPages();
+    m_layout->setPageNames(fetchCategoryNames());
 }
 
-void VelCategoryViewController::buildPages()
+void VelCategoryViewController::pageStripDidSettle(CircularPageStrip *, int, View *page)
 {
-    const QStringList names = fetchCategoryNames();
-    QList<View *> pages;
-    const qreal width = m_circularScrollView->pageWidth();
-    for (int i = 0; i < names.size(); ++i) {
-        auto *page = new View(QRectF(0, 0, width, kStripHeight));
-        page->setBackgroundColor(kStripBackground);
-        page->setTag(i);
-        auto *button = new Button(page->bounds());
-        button->setTag(kPageButtonTag);
-        button->setTitle(names.at(i));
-        button->titleLabel()->setNumberOfLines(1);
-        button->titleLabel()->setFont(lato(15));
-        button->setTitleColor(i == 0 ? kBarBackground : kPageText);
-        // A tap goes to the strip, which centres the page.
-        button->setUserInteractionEnabled(false);
-        page->addSubview(button);
-        pages << page;
-    }
-    m_circularScrollView->setPages(pages);
-    m_circularScrollView->scrollToPage(0, false);
-}
-
-void VelCategoryViewController::pageStripDidSettle(CircularPageStrip *strip, int index, View *page)
-{
-    for (View *each : strip->pages()) {
-        if (Button *button = pageButton(each)) {
-            const bool centred = each == page;
-            button->setTitleColor(centred ? kCentredPageText : kPageText);
-            button->titleLabel()->setFont(lato(centred ? 18 : 16));
-        }
-    }
-    Q_UNUSED(index)
-    pageChangeEvent(pageButton(page));
+    m_layout->highlightPage(page);
+    pageChangeEvent(VelCategoryView::pageButton(page));
 }
 
 void VelCategoryViewController::pageChangeEvent(Button *button)
@@ -307,7 +145,7 @@ QString VelCategoryViewController::extraPageCaption(const QString &title) const
     if (title != kSearch)
         return kFavorites;
     const bool results = m_isSearchButtonClicked && m_pager.loadMode() == VelLoadMode::Search;
-    return results && !m_searchFilterText.isEmpty() ? m_searchFilterText : kSearch;
+    return results && !searchFilterText().isEmpty() ? searchFilterText() : kSearch;
 }
 
 void VelCategoryViewController::channelSelectionMade(View *page)
@@ -322,7 +160,7 @@ void VelCategoryViewController::channelSelectionMade(View *page)
     }
     m_pager.selectChannel(m_selectedCategory); // an extra page: remembered, nothing loads
     loadDataWithSearchSelection();
-    const Button *button = pageButton(page);
+    const Button *button = VelCategoryView::pageButton(page);
     const QString title = button ? button->currentTitle() : QString();
     // The rows of the channel before never stand under "Search" or "Favorites"; results that
     // brought the strip here stay.
@@ -341,15 +179,13 @@ void VelCategoryViewController::showNoTeasers()
 {
     m_newContentAdded.clear();
     m_imageListingArray = m_selectedSubCategoryDetails = std::make_shared<RecipeTeaserList>();
-    if (m_thumbnailsTableView)
-        m_thumbnailsTableView->reloadData();
+    if (m_layout)
+        m_layout->table()->reloadData();
 }
 
 void VelCategoryViewController::showFavoritesOrLogin()
 {
-    const bool session =
-        !UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID).isEmpty();
-    if (session || isLoggedIn()) {
+    if (!VelSession::sessionID().isEmpty() || VelSession::isUserLoggedIn()) {
         m_isSearchButtonClicked = false;
         m_pager.setLoadMode(VelLoadMode::Favorites);
         loadDataWithFavoritesSelection();
@@ -357,7 +193,7 @@ void VelCategoryViewController::showFavoritesOrLogin()
     }
     // Without a login screen to offer, the strip goes back to the first channel.
     DelayedCall::perform(this, 100, [this] {
-        if (!showLoginPage() && !isLoggedIn())
+        if (!showLoginPage() && !VelSession::isUserLoggedIn())
             resetToHome();
     });
 }
@@ -398,12 +234,12 @@ void VelCategoryViewController::pagerPageAppended(const IndexPath &indexPath)
         setImagesInScrollviewFromArray(item->mCategoryItems);
     }
     m_imageListingArray = item->mCategoryItems;
-    m_thumbnailsTableView->reloadData();
+    thumbnailsTableView()->reloadData();
 }
 
 void VelCategoryViewController::pagerDataNotFound()
 {
-    showAlert(kTitle, QStringLiteral("Subcategory data cannot be found."), this, QStringLiteral("OK"));
+    showAlert(alertTitle(), QStringLiteral("Subcategory data cannot be found."), this, QStringLiteral("OK"));
 }
 
 void VelCategoryViewController::getSelectedSubcategory(int index)
@@ -437,29 +273,20 @@ void VelCategoryViewController::setImagesInScrollviewFromArray(const RecipeTease
     case VelLoadMode::Search:
     case VelLoadMode::Favorites:
         m_imageListingArray = m_selectedSubCategoryDetails = std::make_shared<RecipeTeaserList>(m_newContentAdded);
-        renderCategoryCaptionText(m_pager.loadMode() == VelLoadMode::Search ? m_searchFilterText : kFavorites);
+        renderCategoryCaptionText(m_pager.loadMode() == VelLoadMode::Search ? searchFilterText() : kFavorites);
         break;
     }
-    if (!m_thumbnailsTableView)
+    if (!m_layout)
         return;
-    m_thumbnailsTableView->scrollToTop(false);
-    m_thumbnailsTableView->reloadData();
+    m_layout->table()->scrollToTop(false);
+    m_layout->table()->reloadData();
 }
 
 void VelCategoryViewController::renderCategoryCaptionText(const QString &text)
 {
-    if (!m_categoryTitleLabel)
+    if (!m_layout)
         return;
-    qreal width = Label::textSize(text, lato(16), QSizeF(289, kBannerHeight), 1).width();
-    if (width > kCaptionMaxWidth)
-        width = kCaptionWideWidth;
-    QRectF banner = m_bannerImageView->frame();
-    banner.setWidth(width + 20);
-    m_bannerImageView->setFrame(banner);
-    QRectF label = m_categoryTitleLabel->frame();
-    label.setWidth(width);
-    m_categoryTitleLabel->setFrame(label);
-    m_categoryTitleLabel->setText(text);
+    m_layout->setCaption(text);
     if (const std::optional<QVariantMap> channel = selectedChannel();
         channel && channel->contains(QStringLiteral("ChannelTypeArray")) && channel->contains(QStringLiteral("ChannelName")))
         VelUsageEvents::trackLoadSubCategory(channel->value(QStringLiteral("ChannelName")).toString(), text);
@@ -474,11 +301,12 @@ int VelCategoryViewController::numberOfRowsInSection(TableView *, int)
 
 TableViewCell *VelCategoryViewController::cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath)
 {
-    auto *cell = static_cast<VelCategoryCell *>(table->dequeueReusableCellWithIdentifier(QStringLiteral("RecipeCell")));
+    const QString identifier = QString::fromLatin1(VelCategoryCell::kReuseIdentifier);
+    auto *cell = static_cast<VelCategoryCell *>(table->dequeueReusableCellWithIdentifier(identifier));
     if (!cell)
         cell = new VelCategoryCell();
     try {
-        VelCategoryImageView *tile = cell->tile;
+        VelCategoryImageView *tile = cell->tile();
         tile->setDelegate(this);
         tile->setTag(indexPath.row + VelCategoryImageView::kTagOffset);
         tile->setMetaTag(indexPath.row);
@@ -489,28 +317,9 @@ TableViewCell *VelCategoryViewController::cellForRowAtIndexPath(TableView *table
     return cell;
 }
 
-void VelCategoryViewController::scrollViewWillBeginDragging(ScrollView *)
+void VelCategoryViewController::tableCameToRest()
 {
-    m_pager.tableDragStarted();
-}
-
-void VelCategoryViewController::scrollViewDidEndDragging(ScrollView *, bool willDecelerate)
-{
-    m_pager.tableDragEnded(willDecelerate);
-    // A drag let go without a fling comes to rest here: it may have reached the end too.
-    if (!willDecelerate)
-        loadMoreWhenFarEnough();
-}
-
-void VelCategoryViewController::scrollViewDidEndDecelerating(ScrollView *)
-{
-    m_pager.tableDecelerationEnded();
-    loadMoreWhenFarEnough();
-}
-
-void VelCategoryViewController::loadMoreWhenFarEnough()
-{
-    if (m_pager.loadMode() != VelLoadMode::Channels || m_thumbnailsTableView->contentOffset().y() < kLoadMoreOffset)
+    if (m_pager.loadMode() != VelLoadMode::Channels || thumbnailsTableView()->contentOffset().y() < kLoadMoreOffset)
         return;
     m_isLazyLoading = true;
     m_pager.loadMoreContentsForCategoryWithIndexPath(m_pager.indexPathForSubcategory(m_subCategoryIndex));
@@ -520,23 +329,23 @@ void VelCategoryViewController::loadMoreWhenFarEnough()
 
 void VelCategoryViewController::relayoutScrollViewItemsToFavorite()
 {
-    m_circularScrollView->scrollToPage(m_circularScrollView->pageCount() - 2, true);
+    circularScrollView()->scrollToPage(circularScrollView()->pageCount() - 2, true);
 }
 
 void VelCategoryViewController::relayoutScrollViewItemsToSearch()
 {
-    m_circularScrollView->scrollToPage(m_circularScrollView->pageCount() - 1, true);
+    circularScrollView()->scrollToPage(circularScrollView()->pageCount() - 1, true);
 }
 
 void VelCategoryViewController::relayoutPageItems(int page)
 {
-    m_circularScrollView->scrollToPage(page, true);
+    circularScrollView()->scrollToPage(page, true);
 }
 
 void VelCategoryViewController::resetToHome()
 {
-    if (m_circularScrollView)
-        m_circularScrollView->scrollToPage(0, true);
+    if (m_layout)
+        m_layout->pageStrip()->scrollToPage(0, true);
 }
 
 // ---- Screens presented over this one ---------------------------------------------------------
@@ -546,26 +355,18 @@ void VelCategoryViewController::resetToHome()
 bool VelCategoryViewController::presentPhoneScreen(const QString &identifier,
                                                    const std::function<void(ViewController *)> &prepare)
 {
-    if (!Storyboard::isRegistered(kPhoneStoryboard, identifier)) {
-        qCInfo(lcBrowse) << "no screen" << identifier << "to open";
-        return false;
-    }
-    const ViewControllerPtr screen =
-        Storyboard::storyboardWithName(kPhoneStoryboard).instantiateViewControllerWithIdentifier(identifier);
-    if (!screen)
-        return false;
-    screen->setProperty("delegate", QVariant::fromValue<QObject *>(this));
-    if (prepare)
-        prepare(screen.get());
-    presentViewController(screen, true);
-    return true;
+    return presentStoryboardScreen(kPhoneStoryboard, identifier, [this, prepare](ViewController *screen) {
+        screen->setProperty("delegate", QVariant::fromValue<QObject *>(this));
+        if (prepare)
+            prepare(screen);
+    });
 }
 
 bool VelCategoryViewController::showLoginPage(bool fromControl)
 {
     if (!VelNetworkManager::checkInternet())
         return false;
-    if (!fromControl && isLoggedIn())
+    if (!fromControl && VelSession::isUserLoggedIn())
         return false;
     return presentPhoneScreen(QStringLiteral("VeliPhoneLoginViewController"), {});
 }
@@ -595,37 +396,10 @@ void VelCategoryViewController::thumbnailDidLaunchInfoForIndex(VelCategoryImageV
                        [](ViewController *info) { info->setProperty("buttonTag", 100); });
 }
 
-void VelCategoryViewController::watchMenuContainer()
-{
-    SideMenuContainer *container = SideMenuContainer::containerOf(this);
-    if (!container || m_watchingContainer)
-        return;
-    m_watchingContainer = true;
-    // A tap beside the open menu closes it too.
-    connect(container, &SideMenuContainer::menuStateChanged, this, [this](SideMenuContainer::MenuState state) {
-        if (state != SideMenuContainer::MenuState::Closed)
-            return;
-        m_isMenuOpened = false;
-        enablePageStrip();
-    });
-}
-
 void VelCategoryViewController::menu()
 {
-    SideMenuContainer *container = SideMenuContainer::containerOf(this);
-    if (!container)
-        return;
-    watchMenuContainer();
-    if (container->isMenuOpen()) {
-        container->setMenuState(SideMenuContainer::MenuState::Closed, true);
-        enablePageStrip();
-        return;
-    }
-    m_circularScrollView->setScrollEnabled(false);
-    if (VelMenuViewController *side = menuViewController())
-        side->getCategoryDetails(m_pager.loadMode() == VelLoadMode::Channels ? selectedChannel() : std::nullopt);
-    m_isMenuOpened = true;
-    container->setMenuState(SideMenuContainer::MenuState::LeftMenuOpen, true);
+    if (m_sideMenu.toggle(m_pager.loadMode() == VelLoadMode::Channels ? selectedChannel() : std::nullopt))
+        circularScrollView()->setScrollEnabled(false);
 }
 
 // ---- Favorites and search --------------------------------------------------------------------
@@ -633,12 +407,7 @@ void VelCategoryViewController::menu()
 void VelCategoryViewController::loadDataWithFavoritesSelection()
 {
     m_pager.dropFirstChannelListUnlessSelected();
-    if (!VelNetworkManager::checkInternet())
-        return;
-    showProgress();
-    auto *manager = new VelNetworkManager();
-    manager->setDelegate(this);
-    manager->requestForFavList();
+    requestFavoritesList();
 }
 
 void VelCategoryViewController::favoriteRequestCompleted(const RecipeTeaserList &favorites)
@@ -678,110 +447,19 @@ void VelCategoryViewController::searchRequestCompleted(const RecipeTeaserList &r
 
 // ---- Request answers -------------------------------------------------------------------------
 
-void VelCategoryViewController::didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType)
+void VelCategoryViewController::channelsArrived(const QVariantList &channels)
 {
-    if (requestType == VelRequestType::ChannelCategories) {
-        if (!m_isLazyLoading)
-            hideProgress();
-        const QVariantList channels = data.toList();
-        if (channels.isEmpty())
-            showAlert(kTitle, QStringLiteral("We did not get any data."), this, QStringLiteral("OK"));
-        m_pager.setChannels(channels);
-        updateDetailsOnView();
-        return;
-    }
-    if (requestType != VelRequestType::FavoriteList)
-        return;
-    hideProgress();
-    m_isLazyLoading = false;
-    const RecipeTeaserList favorites = data.value<RecipeTeaserList>();
-    if (!favorites.isEmpty()) {
-        VelFavoritesStore::sharedStore().clear();
-        favoriteRequestCompleted(favorites);
-    } else if (m_pager.loadMode() == VelLoadMode::Favorites) {
-        favoriteRequestCompleted({});
-        showAlert(kTitle, QStringLiteral("No videos to list for now."), this, QStringLiteral("Ok"));
-    }
+    if (!m_isLazyLoading)
+        hideProgress();
+    if (channels.isEmpty())
+        showAlert(alertTitle(), QStringLiteral("We did not get any data."), this, QStringLiteral("OK"));
+    m_pager.setChannels(channels);
+    updateDetailsOnView();
 }
 
-void VelCategoryViewController::didFailWithMessage(const QString &, VelRequestType requestType)
+void VelCategoryViewController::leaveEmptyFavorites()
 {
-    hideProgress();
-    if (requestType != VelRequestType::FavoriteList)
-        return;
-    m_isLazyLoading = false;
-    // The viewer asked for the favorites page and would see nothing without a word.
-    if (m_pager.loadMode() == VelLoadMode::Favorites)
-        showAlert(kTitle, QStringLiteral("Unable to connect Server!"), nullptr, QStringLiteral("OK"));
-}
-
-void VelCategoryViewController::didFailToConnectWithRequestType(VelRequestType requestType)
-{
-    hideProgress();
-    if (requestType != VelRequestType::FavoriteList)
-        return;
-    m_isLazyLoading = false;
-    if (m_pager.loadMode() == VelLoadMode::Favorites)
-        showAlert(kTitle, QStringLiteral("Please check your internet connectivity and try again"), nullptr,
-                  QStringLiteral("Alright!"));
-}
-
-void VelCategoryViewController::didReceiveAdSettings(const AdSettings &settings)
-{
-    VelAppDelegate::takeAdSettings(settings);
-}
-
-void VelCategoryViewController::alertViewClickedButtonAtIndex(int, int buttonIndex)
-{
-    const RecipeTeaserListPtr favorites = VelAppGlobals::sharedAppGlobals().mFavoritesArray();
-    if (buttonIndex != 0 || m_pager.loadMode() != VelLoadMode::Favorites || (favorites && !favorites->isEmpty()))
-        return;
-    m_pager.setLoadMode(VelLoadMode::Channels);
     resetToHome();
     if (VelMenuViewController *side = menuViewController())
         side->setSelectedCatIndex(0);
-}
-
-// ---- Playback and casting --------------------------------------------------------------------
-
-void VelCategoryViewController::launchAdViewController()
-{
-    m_videoLauncher.launchAdViewController();
-}
-
-void VelCategoryViewController::didDismissAdViewController(ViewController *adScreen)
-{
-    m_videoLauncher.didDismissAdViewController(adScreen);
-}
-
-void VelCategoryViewController::launchRecipeVideoController(const RecipeTeaserPtr &teaser)
-{
-    m_videoLauncher.launchRecipeVideoController(teaser);
-}
-
-SFCastSessionController *VelCategoryViewController::castSessionController()
-{
-    return m_castSession.get();
-}
-
-bool VelCategoryViewController::isCastConnected() const
-{
-    return m_castSession && m_castSession->isCastConnected();
-}
-
-bool VelCategoryViewController::isPlayingMedia() const
-{
-    return m_castSession && m_castSession->isPlayingMedia();
-}
-
-void VelCategoryViewController::startCastDeviceDiscoverTimer()
-{
-    if (m_castSession)
-        m_castSession->startCastDeviceDiscoverTimer();
-}
-
-void VelCategoryViewController::castedVideoDidFinish()
-{
-    if (const ViewControllerPtr video = playVideoVC())
-        QMetaObject::invokeMethod(video.get(), "nextVideoStream");
 }

@@ -1,23 +1,16 @@
 #pragma once
 
-#include "app/VelMainScreen.h"
-#include "ads/VelYuMeAdViewControllerDelegate.h"
-#include "app/VelRootScreen.h"
-#include "browse/VelChannelPager.h"
-#include "browse/VelChannelPagerListener.h"
+#include "browse/VelCategoryCell.h"
+#include "browse/VelCategoryView.h"
 #include "browse/VelMenuViewDelegate.h"
-#include "app/VelPlaybackServices.h"
-#include "browse/VelVideoLauncher.h"
-#include "cast/VelCastSessionHost.h"
-#include "platform/foundation/AlertPresenter.h"
+#include "browse/VelSideMenu.h"
+#include "browse/VelRootScreenCore.h"
 #include "platform/ui/CircularPageStrip.h"
 #include "platform/ui/TableView.h"
 #include "recipe/VelCategoryImageViewDelegate.h"
 #include "recipe/VelOtherInfoDelegate.h"
 #include "recipe/VelPhoneRootScreen.h"
 #include "search/VelCategorySearchDelegate.h"
-#include "search/VelSearchResultsScreen.h"
-#include "service/VelNetworkManagerDelegate.h"
 
 #include <QPointer>
 #include <optional>
@@ -25,7 +18,6 @@
 class Button;
 class ImageView;
 class Label;
-class VelCastSessionController;
 class VelMenuViewController;
 
 // The phone's root screen: a circular strip of pages (the channels, then "Favorites" and
@@ -33,44 +25,36 @@ class VelMenuViewController;
 // subcategory, growing by a page of twenty as the viewer scrolls on. The channel's
 // subcategories are chosen in the side menu. As the root screen it carries the cast session.
 class VelCategoryViewController : public ViewController,
-                                  public VelMainScreen,
-                                  public VelRootScreen,
-                                  public VelCastSessionHost,
-                                  public VelPlaybackServices,
+                                  public VelRootScreenCore,
                                   public VelCategoryImageViewDelegate,
                                   public VelMenuViewDelegate,
-                                  public VelNetworkManagerDelegate,
-                                  public VelChannelPagerListener,
-                                  public VelYuMeAdViewControllerDelegate,
-                                  public VelSearchResultsScreen,
                                   public VelPhoneRootScreen,
                                   public VelOtherInfoDelegate,
                                   public VelCategorySearchDelegate,
                                   public TableViewDataSource,
-                                  public TableViewDelegate,
-                                  public AlertViewDelegate,
-                                  public CircularPageStripDelegate {
+                                    public CircularPageStripDelegate {
     Q_OBJECT
     Q_PROPERTY(bool isSearchButtonClicked READ isSearchButtonClicked WRITE setIsSearchButtonClicked)
     Q_PROPERTY(RecipeDetailPtr recipeDetails READ getRecipeDetails WRITE setRecipeDetails)
 public:
-    static constexpr qreal kRowHeight = 232;
+    static constexpr qreal kRowHeight = VelCategoryCell::kHeight;
     // Ten rows down the table the next page is asked for.
     static constexpr qreal kLoadMoreOffset = 2320;
-    static constexpr qreal kCaptionMaxWidth = 269;
-    static constexpr qreal kCaptionWideWidth = 279;
-    static constexpr int kPageButtonTag = 1123;
+    static constexpr int kPageButtonTag = VelCategoryView::kPageButtonTag;
 
     VelCategoryViewController();
     ~VelCategoryViewController() override;
 
     // Load mode
-    VelLoadMode kLoadController() const override { return m_pager.loadMode(); }
-    void setKLoadController(VelLoadMode mode) override { m_pager.setLoadMode(mode); }
+    // As the tiles' VelThumbnailHost.
+    VelLoadMode kLoadController() const override { return VelRootScreenCore::kLoadController(); }
+    void launchAdViewController() override { VelRootScreenCore::launchAdViewController(); }
+    void launchRecipeVideoController(const RecipeTeaserPtr &teaser) override
+    {
+        VelRootScreenCore::launchRecipeVideoController(teaser);
+    }
     void setLoadController(VelLoadMode mode) override { m_pager.setLoadMode(mode); }
-    void setLoadControllerToDefault() override { m_pager.setLoadMode(VelLoadMode::Channels); }
 
-    VelChannelPager &pager() { return m_pager; }
     QList<QVariantMap> categoryListArray() const { return m_pager.allChannelDetails(); }
     int selectedCategory() const { return m_selectedCategory; }
     int subCategoryIndex() const { return m_subCategoryIndex; }
@@ -82,17 +66,14 @@ public:
     void setIsSearchButtonClicked(bool clicked) override { m_isSearchButtonClicked = clicked; }
     RecipeDetailPtr getRecipeDetails() const override { return m_recipeDetails; }
     void setRecipeDetails(const RecipeDetailPtr &details) override { m_recipeDetails = details; }
-    QString searchURL() const { return m_searchURL; }
-    QString searchFilterText() const { return m_searchFilterText; }
-    ViewControllerPtr playVideoVC() const { return m_videoLauncher.playVideoVC(); }
     VelMenuViewController *menuViewController() const;
 
-    CircularPageStrip *circularScrollView() const { return m_circularScrollView; }
-    TableView *thumbnailsTableView() const { return m_thumbnailsTableView; }
-    Label *categoryTitleLabel() const { return m_categoryTitleLabel; }
-    ImageView *bannerImageView() const { return m_bannerImageView; }
-    Button *menuButton() const { return m_menuButton; }
-    Button *searchButton() const { return m_searchButton; }
+    CircularPageStrip *circularScrollView() const { return m_layout ? m_layout->pageStrip() : nullptr; }
+    TableView *thumbnailsTableView() const { return m_layout ? m_layout->table() : nullptr; }
+    Label *categoryTitleLabel() const { return m_layout ? m_layout->caption() : nullptr; }
+    ImageView *bannerImageView() const { return m_layout ? m_layout->banner() : nullptr; }
+    Button *menuButton() const { return m_layout ? m_layout->menuButton() : nullptr; }
+    Button *searchButton() const { return m_layout ? m_layout->searchButton() : nullptr; }
 
     // Pages and lists
     QStringList fetchCategoryNames() const;
@@ -123,19 +104,13 @@ public:
     void favoriteRequestCompleted(const RecipeTeaserList &favorites) override;
     RecipeGroupList allFavoriteDetails() const override;
     RecipeGroupList allSearchDetails() const override;
-    View *mainScreenView() override { return view(); }
     VelTopBarController *topBarController() const override { return nullptr; }
-    void setSearchFilterText(const QString &text) override { m_searchFilterText = text; }
-    void setSearchURL(const QString &url) override { m_searchURL = url; }
     void clearSearchResults() override { m_allSearchDetails.clear(); }
     void scrollSearchResultsToTop() override {}
     void searchRequestCompleted(const RecipeTeaserList &results) override;
 
     // VelRootScreen
     void setMenuViewController(const ViewControllerPtr &menu) override;
-    bool isCastConnected() const override;
-    bool isPlayingMedia() const override;
-    void startCastDeviceDiscoverTimer() override;
 
     // VelMenuViewDelegate
     void getSelectedSubcategory(int index) override;
@@ -144,30 +119,13 @@ public:
 
     // Tiles
     void thumbnailDidLaunchInfoForIndex(VelCategoryImageView *tile, int index) override;
-    void launchAdViewController() override;
-    void launchRecipeVideoController(const RecipeTeaserPtr &teaser) override;
-    void didDismissAdViewController(ViewController *adScreen) override;
 
-    // Casting
-    SFCastSessionController *castSessionController() override;
-    VelCastSessionController *castSession() const { return m_castSession.get(); }
-    Button *castButton() override { return m_castButton; }
-    View *castSheetParentView() override { return view(); }
-    void castedVideoDidFinish() override;
-
-    // VelNetworkManagerDelegate
-    void didRecieveDataSuccessfully(const QVariant &data, VelRequestType requestType) override;
-    void didFailWithMessage(const QString &message, VelRequestType requestType) override;
-    void didFailToConnectWithRequestType(VelRequestType requestType) override;
-    void didReceiveAdSettings(const AdSettings &settings) override;
-    void alertViewClickedButtonAtIndex(int alertTag, int buttonIndex) override;
+    Button *castButton() override { return m_layout ? m_layout->castButton() : nullptr; }
 
     // VelChannelPagerListener
     void pagerSectionsReplaced(bool scrollToTop) override;
     void pagerSectionLoaded(int) override {}
     void pagerPageAppended(const IndexPath &indexPath) override;
-    void pagerShowProgress() override { showProgress(); }
-    void pagerHideProgress() override;
     bool pagerScreenVisible() override { return true; }
     void pagerDataNotFound() override;
 
@@ -178,56 +136,39 @@ public:
     int numberOfRowsInSection(TableView *, int) override;
     TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override;
     std::optional<qreal> heightForRowAtIndexPath(TableView *, const IndexPath &) override { return kRowHeight; }
-    void scrollViewWillBeginDragging(ScrollView *) override;
-    void scrollViewDidEndDragging(ScrollView *, bool willDecelerate) override;
-    void scrollViewDidEndDecelerating(ScrollView *) override;
 
 protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
+    void channelsArrived(const QVariantList &channels) override;
+    void favoritesListAnswered() override { m_isLazyLoading = false; }
+    void emptyFavoritesArrived() override { favoriteRequestCompleted({}); }
+    void leaveEmptyFavorites() override;
+    // Near the end of the table, the subcategory's next page.
+    void tableCameToRest() override;
+
 private:
-    void buildTopBar();
-    void buildPages();
-    void showProgress();
-    void hideProgress();
+    void connectLayout();
     void showFavoritesOrLogin();
     QString extraPageCaption(const QString &title) const;
-    void loadMoreWhenFarEnough();
     bool presentPhoneScreen(const QString &identifier, const std::function<void(ViewController *)> &prepare);
     void showNoTeasers();
-    void watchMenuContainer();
     std::optional<QVariantMap> selectedChannel() const;
-    static bool isLoggedIn();
 
-    VelChannelPager m_pager{this, nullptr, VelChannelPager::Form::Phone};
     int m_selectedCategory = 0;
     int m_subCategoryIndex = 0;
     RecipeTeaserListPtr m_selectedSubCategoryDetails;
     RecipeTeaserListPtr m_imageListingArray;
     RecipeTeaserList m_newContentAdded;
     RecipeTeaserList m_allSearchDetails;
-    QString m_searchURL;
-    QString m_searchFilterText;
     bool m_isLazyLoading = false;
     bool m_isMenuOpened = false;
     bool m_isSearchButtonClicked = false;
     bool m_didLoadChannels = false;
-    bool m_watchingContainer = false;
     RecipeDetailPtr m_recipeDetails;
-    VelVideoLauncher m_videoLauncher;
-    ViewControllerPtr m_menuViewController;
-    std::unique_ptr<VelCastSessionController> m_castSession;
+    VelSideMenu m_sideMenu{this, this};
 
-    View *m_topBarView = nullptr;
-    Button *m_menuButton = nullptr;
-    Button *m_logoButton = nullptr;
-    Button *m_searchButton = nullptr;
-    Button *m_castButton = nullptr;
-    CircularPageStrip *m_circularScrollView = nullptr;
-    ImageView *m_bannerImageView = nullptr;
-    ImageView *m_pointerImageView = nullptr;
-    Label *m_categoryTitleLabel = nullptr;
-    TableView *m_thumbnailsTableView = nullptr;
+    VelCategoryView *m_layout = nullptr;
 };

@@ -231,7 +231,7 @@ void VelChannelPager::getChannelItemsForRowWithURL(const QString &url, const Ind
             finishOperation(indexPath, op);
             // The viewer chose this channel and sees no rows: say why; the tab asks again.
             if (shown)
-                showAlert(QStringLiteral("Brantell"), QStringLiteral("Unable to connect Server!"), nullptr, QStringLiteral("OK"));
+                showAlert(alertTitle(), QStringLiteral("Unable to connect Server!"), nullptr, QStringLiteral("OK"));
         });
     operations.downloadInProgress().insert(indexPath, operation);
     operations.downloadOperationsQueue()->addOperation(operation);

@@ -1,5 +1,6 @@
 #include "browse/VelCustomChannelCell.h"
 
+#include "app/VelStyle.h"
 #include "browse/VelCustomChannelCellDelegate.h"
 #include "browse/VelRecipeCell.h"
 #include "platform/foundation/Log.h"
@@ -8,7 +9,6 @@
 #include <exception>
 
 namespace {
-const QColor kRowBackground(57, 64, 70);
 constexpr qreal kRowWidth = 1024;
 constexpr qreal kKeptBehind = 7168;  // the row shows its end minus seven screens
 constexpr qreal kLoadMoreBefore = 2048;
@@ -23,7 +23,7 @@ VelCustomChannelCell::VelCustomChannelCell(const QString &reuseIdentifier, VelCu
     m_recipeTable = new TableView(QRectF(0, 0, kRowWidth, kRowHeight), nullptr, TableView::Orientation::Horizontal);
     m_recipeTable->setPagingEnabled(true);
     m_recipeTable->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_recipeTable->setBackgroundColor(kRowBackground);
+    m_recipeTable->setBackgroundColor(VelStyle::kRowBackground);
     m_recipeTable->setShowsHorizontalScrollIndicator(false);
     m_recipeTable->setShowsVerticalScrollIndicator(false);
     m_recipeTable->setRowHeight(kTileLength);

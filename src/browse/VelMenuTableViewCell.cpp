@@ -1,12 +1,12 @@
 #include "browse/VelMenuTableViewCell.h"
 
+#include "app/VelStyle.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
 namespace {
-const QColor kChosenText(191, 200, 218);
 const QColor kPlainText(27, 29, 32);
 constexpr qreal kArrowSize = 16;
 } // namespace
@@ -29,6 +29,6 @@ VelMenuTableViewCell::VelMenuTableViewCell(qreal width, QWidget *parent)
 
 void VelMenuTableViewCell::setChosen(bool chosen)
 {
-    m_categoryNameLabel->setTextColor(chosen ? kChosenText : kPlainText);
+    m_categoryNameLabel->setTextColor(chosen ? VelStyle::kPaleText : kPlainText);
     m_rightArrowImageView->setHighlighted(chosen);
 }

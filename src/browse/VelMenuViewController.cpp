@@ -1,6 +1,7 @@
 #include "browse/VelMenuViewController.h"
 
 #include "account/VelLogout.h"
+#include "app/VelStyle.h"
 #include "app/VelUsageEvents.h"
 #include "browse/VelMenuTableViewCell.h"
 #include "model/ChannelItem.h"
@@ -18,8 +19,6 @@ namespace {
 const auto kPhoneStoryboard = QStringLiteral("main_iPhone");
 const auto kLoginScreen = QStringLiteral("VeliPhoneLoginViewController");
 const QColor kBackground(112, 120, 132);
-const QColor kBarBackground(34, 36, 44);
-const QColor kStatusText(201, 179, 21);
 const QColor kSeparator(47, 51, 56);
 const QColor kLine(31, 36, 39);
 constexpr qreal kBarHeight = 64;
@@ -62,7 +61,7 @@ void VelMenuViewController::viewDidLoad()
 {
     const qreal width = view()->bounds().width();
     auto *bar = new View(QRectF(0, 0, width, kBarHeight));
-    bar->setBackgroundColor(kBarBackground);
+    bar->setBackgroundColor(VelStyle::kBarColor);
     bar->setAutoresizingMask(View::FlexibleWidth);
     view()->addSubview(bar);
     m_userNameLabel = new Label(QRectF(15, 28, width - 110, 25));
@@ -74,7 +73,7 @@ void VelMenuViewController::viewDidLoad()
     bar->addSubview(m_loggedStatusButton);
     m_loggedStatusLabel = new Label(m_loggedStatusButton->bounds());
     m_loggedStatusLabel->setFont(menuFont());
-    m_loggedStatusLabel->setTextColor(kStatusText);
+    m_loggedStatusLabel->setTextColor(VelStyle::kGold);
     m_loggedStatusLabel->setTextAlignment(Label::Alignment::Right);
     m_loggedStatusLabel->setUserInteractionEnabled(false);
     m_loggedStatusButton->addSubview(m_loggedStatusLabel);
@@ -169,7 +168,7 @@ void VelMenuViewController::loggedStatus(bool fromControl)
     if (m_isLoginVCPresented)
         return;
     if (hasStoredUserName()) {
-        showAlert(QStringLiteral("Brantell"), QStringLiteral("Do you wish to logout?"), this, QStringLiteral("NO"),
+        showAlert(alertTitle(), QStringLiteral("Do you wish to logout?"), this, QStringLiteral("NO"),
                   QStringLiteral("YES"));
         return;
     }

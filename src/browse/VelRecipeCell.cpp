@@ -1,16 +1,13 @@
 #include "browse/VelRecipeCell.h"
 
+#include "app/VelStyle.h"
 #include "recipe/VelRecipeThumbnail.h"
-
-namespace {
-const QColor kRowBackground(57, 64, 70);
-}
 
 VelRecipeCell::VelRecipeCell(const RecipeTeaserListPtr &items, VelThumbnailHost *host)
     : TableViewCell(QString::fromLatin1(kReuseIdentifier))
 {
     setFrame(QRectF(0, 0, 256, 180));
-    setBackgroundColor(kRowBackground);
+    setBackgroundColor(VelStyle::kRowBackground);
     setSelectionStyle(SelectionStyle::None);
     const RecipeTeaserPtr first = (items && !items->isEmpty()) ? items->first() : RecipeTeaserPtr();
     m_recipeThumbnail = new VelRecipeThumbnail(QRectF(3, 0, 250, 180), first, host, 0);

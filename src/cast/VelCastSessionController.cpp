@@ -355,7 +355,7 @@ void VelCastSessionController::loadOnReceiver(const RecipeTeaser &teaser)
 void VelCastSessionController::reportCastFailure()
 {
     m_castRequested = false; // the video screen closes now; a later loss has nothing to close
-    showAlert(QStringLiteral("Brantell"),
+    showAlert(alertTitle(),
               QStringLiteral("Connectivity issue with Chromecast device. Please try again or reconnect your device."),
               nullptr, QStringLiteral("OK"));
     NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(VelNotification::UserExplicitlyClosedMovie));

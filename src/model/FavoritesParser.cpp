@@ -19,7 +19,7 @@ void FavoritesParser::parserWithData(const QByteArray &data)
     if (root->value(QLatin1String("status")).toString() == u"fail") {
         const QJsonValue description =
             root->value(QLatin1String("data")).toObject().value(QLatin1String("description"));
-        showAlert(QStringLiteral("Brantell"), JsonText::textOrEmpty(description), nullptr,
+        showAlert(alertTitle(), JsonText::textOrEmpty(description), nullptr,
                   QStringLiteral("OK"));
         center.postNotification(VelNotification::FavListFailed);
         return;

@@ -1,5 +1,6 @@
 #include "player/SFPlaybackControlView.h"
 
+#include "app/VelStyle.h"
 #include "player/SFControlledPlayer.h"
 #include "player/SFPlaytime.h"
 #include "player/SFToolbar.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/Label.h"
@@ -88,7 +88,7 @@ Label *SFPlaybackControlView::timeLabel(int tag)
     auto *label = new Label(QRectF(0, 0, 72, 30));
     label->setTag(tag);
     label->setTextColor(Qt::white);
-    label->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 15));
+    label->setFont(VelStyle::regularFont(15));
     label->setTextAlignment(Label::Alignment::Center);
     label->setText(SFPlaytime::stringForPlaytime(0));
     return label;
@@ -146,7 +146,7 @@ void SFPlaybackControlView::buildBars()
     m_titleLabel = new Label(QRectF(0, 0, 600, 36));
     m_titleLabel->setTag(kTitleLabelTag);
     m_titleLabel->setTextColor(Qt::white);
-    m_titleLabel->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 20));
+    m_titleLabel->setFont(VelStyle::regularFont(20));
     m_subtitleBarButton = barButton(QStringLiteral("subtitles"), {}, 44);
     m_subtitleBarButton->setAccessibleName(QStringLiteral("Subtitles"));
     m_subtitleBarButton->addTarget(Control::TouchUpInside, [this](Control *s) { subtitleClick(s); });
@@ -172,7 +172,7 @@ void SFPlaybackControlView::setTitleBarItems()
 {
     if (!isPhone())
         return; // the tablet keeps the title bar as laid out
-    m_titleLabel->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 20));
+    m_titleLabel->setFont(VelStyle::regularFont(20));
     QList<View *> items = m_titleBar->items();
     items.removeAll(m_titleLabel);
     items.removeAll(m_doneBtn);

@@ -1,5 +1,6 @@
 #include "player/SFPlayerViewController.h"
 
+#include "app/VelStyle.h"
 #include "player/MPSubMoviePlayerController.h"
 #include "player/SFPlaybackControlView.h"
 #include "player/SFPlaytime.h"
@@ -17,7 +18,6 @@
 #include "platform/media/MoviePlayerNotifications.h"
 #include "platform/media/SystemVolume.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -26,7 +26,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 bool isPhone()
@@ -93,8 +92,7 @@ void SFPlayerViewController::viewDidLoad()
     createPlaybackControlView();
     scaledBySender(nullptr);
     createCastHeader();
-    m_offsetBySeek = 0;
-    m_lastStart = 0;
+    m_streamPosition.reset();
 
     if (m_playControls) {
         auto *tap = new TapGestureRecognizer([this](TapGestureRecognizer *recognizer) {
@@ -188,7 +186,7 @@ void SFPlayerViewController::createCastHeader()
     m_castConnectedStatus->setTextColor(QColor::fromRgbF(0.788f, 0.702f, 0.082f));
     m_castConnectedStatus->setNumberOfLines(1);
     m_castConnectedStatus->setTextAlignment(Label::Alignment::Left);
-    m_castConnectedStatus->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Bold"), 18));
+    m_castConnectedStatus->setFont(VelStyle::boldFont(18));
     m_castConnectedStatus->setText(QStringLiteral("Playing on chrome cast device."));
     m_castConnectedStatus->setHidden(true);
     if (isPhone()) {
@@ -273,7 +271,7 @@ void SFPlayerViewController::syncControlViewProgress()
     if (!m_player || !m_playControls)
         return;
     const bool playing = m_player->playbackState() == MoviePlayer::PlaybackState::Playing;
-    const bool moving = m_player->currentPlaybackRate() != 0 && !m_needSeek && !m_needNewStart;
+    const bool moving = m_player->currentPlaybackRate() != 0 && !m_streamPosition.isSeeking();
     if (playing || moving)
         m_playControls->syncToCurrentPlaytime(currentPlayTime());
 }
@@ -295,19 +293,14 @@ double SFPlayerViewController::currentPlayTime() const
 
 double SFPlayerViewController::currentStreamPlaybackTime() const
 {
-    const double now = m_player ? m_player->currentPlaybackTime() : 0;
-    return m_offsetBySeek + (now - m_lastStart);
+    return m_streamPosition.position(m_player ? m_player->currentPlaybackTime() : 0);
 }
 
 void SFPlayerViewController::seekToStreamPosition(double seconds)
 {
-    // A stream is reloaded and resumed at the start of the segment holding the target.
-    const qint64 k = std::isfinite(seconds) ? qint64(seconds) : 0;
-    m_offsetBySeek = double(k - (k % m_targetDuration));
+    const double segmentStart = m_streamPosition.seekTo(seconds);
     qCDebug(lcPlayer).noquote() << "Scrub to:" << SFPlaytime::stringForPlaytime(seconds)
-                                  << "but will seek to pos:" << SFPlaytime::stringForPlaytime(m_offsetBySeek);
-    m_needNewStart = true;
-    m_needSeek = true;
+                                  << "but will seek to pos:" << SFPlaytime::stringForPlaytime(segmentStart);
     if (!m_player)
         return;
     m_player->setContentURL(m_player->contentURL());
@@ -318,26 +311,13 @@ void SFPlayerViewController::durationAvailable(const Notification &)
 {
     if (!m_player)
         return;
-    forgetSeeksOfOtherContent();
-    if (!m_needSeek && m_playControls)
+    m_streamPosition.contentLoaded(m_player->contentURL());
+    if (!m_streamPosition.needSeek() && m_playControls)
         m_playControls->syncToDuration(m_player->duration());
-    if (m_player->movieSourceType() == MoviePlayer::SourceType::Streaming && m_needSeek) {
-        m_player->setCurrentPlaybackTime(m_offsetBySeek + double(0.1f));
-        m_needSeek = false;
-    }
-}
-
-void SFPlayerViewController::forgetSeeksOfOtherContent()
-{
-    // The offsets belong to the stream they were taken on: a seek reloads the same address,
-    // while the video screen's switch to another teaser loads a new one that starts at 0.
-    if (m_player->contentURL() == m_streamURL)
+    if (m_player->movieSourceType() != MoviePlayer::SourceType::Streaming)
         return;
-    m_streamURL = m_player->contentURL();
-    m_offsetBySeek = 0;
-    m_lastStart = 0;
-    m_needSeek = false;
-    m_needNewStart = false;
+    if (const std::optional<double> target = m_streamPosition.takePendingSeek())
+        m_player->setCurrentPlaybackTime(*target);
 }
 
 void SFPlayerViewController::loadStateDidChange(const Notification &)
@@ -349,17 +329,16 @@ void SFPlayerViewController::loadStateDidChange(const Notification &)
         m_playControls->syncToLoadState(state);
     qCDebug(lcPlayer, "Movie loadstate: %d", state);
     if (m_player->movieSourceType() != MoviePlayer::SourceType::Streaming
-        || !(state & MoviePlayer::LoadStatePlaythroughOK) || !m_needNewStart)
+        || !(state & MoviePlayer::LoadStatePlaythroughOK) || !m_streamPosition.startCounting(m_player->currentPlaybackTime()))
         return;
-    m_lastStart = m_player->currentPlaybackTime();
+    const double start = m_streamPosition.lastStart();
     qCDebug(lcPlayer) << "Update need new start";
-    qCDebug(lcPlayer).noquote() << QString::asprintf("New start: %.3f know as:", m_lastStart)
-                                  << SFPlaytime::stringForPlaytime(m_lastStart);
-    qCDebug(lcPlayer).noquote() << "Offset:" << SFPlaytime::stringForPlaytime(m_offsetBySeek);
+    qCDebug(lcPlayer).noquote() << QString::asprintf("New start: %.3f know as:", start)
+                                  << SFPlaytime::stringForPlaytime(start);
+    qCDebug(lcPlayer).noquote() << "Offset:" << SFPlaytime::stringForPlaytime(m_streamPosition.offsetBySeek());
     qCDebug(lcPlayer).noquote() << "Currentplayback:"
                                   << SFPlaytime::stringForPlaytime(m_player->currentPlaybackTime());
     qCDebug(lcPlayer).noquote() << "Stream time:" << SFPlaytime::stringForPlaytime(currentStreamPlaybackTime());
-    m_needNewStart = false;
 }
 
 // ---- Commands ------------------------------------------------------------------------------
@@ -375,48 +354,33 @@ bool SFPlayerViewController::isCastConnected() const
     return cast && cast->isCastConnected();
 }
 
+SFPlaybackTarget &SFPlayerViewController::playbackTarget()
+{
+    if (isCastConnected())
+        return m_castTarget;
+    return m_localTarget;
+}
+
 void SFPlayerViewController::seekTo(double seconds, QObject *)
 {
     qCDebug(lcPlayer, "timePos = %f", seconds);
-    if (isCastConnected()) {
-        castController()->setPlaybackPercent(float(seconds));
-        return;
-    }
-    if (!m_player)
-        return;
-    if (m_player->movieSourceType() == MoviePlayer::SourceType::Streaming)
-        seekToStreamPosition(seconds);
-    else
-        m_player->setCurrentPlaybackTime(seconds);
+    playbackTarget().seek(seconds);
 }
 
 void SFPlayerViewController::playedBySender(QObject *)
 {
-    if (isCastConnected())
-        castController()->playCasting();
-    else if (m_player)
-        m_player->play();
+    playbackTarget().play();
 }
 
 void SFPlayerViewController::pausedBySender(QObject *)
 {
-    if (isCastConnected())
-        castController()->pauseCasting();
-    else if (m_player)
-        m_player->pause();
+    playbackTarget().pause();
 }
 
 void SFPlayerViewController::stoppedBySender(QObject *)
 {
-    if (isCastConnected()) {
-        castController()->stopCasting();
-    } else if (m_player) {
-        removeObservers();
-        m_player->stop();
-    } else {
-        return;
-    }
-    NotificationCenter::defaultCenter().postNotification(VelNotification::UserExplicitlyClosedMovie);
+    if (playbackTarget().stop())
+        NotificationCenter::defaultCenter().postNotification(VelNotification::UserExplicitlyClosedMovie);
 }
 
 void SFPlayerViewController::scaledBySender(QObject *)
@@ -484,7 +448,7 @@ void SFPlayerViewController::playbackDidFinish(const Notification &notification)
             m_videoDelegate->nextVideoStream();
         // A refused certificate, a missing or broken clip: say so instead of a silent stop.
         if (reason == int(MoviePlayer::FinishReason::PlaybackError))
-            showAlert(QStringLiteral("Brantell"), QStringLiteral("This video cannot be played."),
+            showAlert(alertTitle(), QStringLiteral("This video cannot be played."),
                       nullptr, QStringLiteral("OK"));
         qCDebug(lcPlayer, "%s reason = %d", "playbackDidFinish", reason);
     }

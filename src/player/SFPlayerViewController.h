@@ -2,6 +2,9 @@
 
 #include "player/MPSubMoviePlayerController.h"
 #include "player/SFPlaybackControlView.h"
+#include "player/SFCastPlaybackTarget.h"
+#include "player/SFLocalPlaybackTarget.h"
+#include "player/SFStreamPositionTracker.h"
 #include "player/SFSubtitleHost.h"
 #include "platform/ui/Label.h"
 #include "subtitle/SFMovieSubtitle.h"
@@ -36,14 +39,14 @@ public:
 
 // The full-screen player for one recipe video: it owns the movie player, feeds the playback
 // controls and runs their commands, follows the stream position across seeks that reload a
-// live stream, hosts subtitles, and hands every command to the cast session while one is
-// connected.
+// live stream, hosts subtitles, and hands every command to its playback target: the movie
+// player, or the cast session while one is connected.
 class SFPlayerViewController : public ViewController,
                                public SFControlledPlayer,
                                public SFSubtitleClock {
     Q_OBJECT
 public:
-    static constexpr int kDefaultTargetDuration = 10;
+    static constexpr int kDefaultTargetDuration = SFStreamPositionTracker::kDefaultTargetDuration;
     static constexpr int kAutoHideMs = 5000;
 
     SFPlayerViewController(const QUrl &url, const QString &titleName);   // initWithContentURL:andTitleName:
@@ -65,8 +68,8 @@ public:
     void setIsNextVideoPlaying(bool value) { m_isNextVideoPlaying = value; }
     MPSubMoviePlayerController *player() const { return m_player; }
     QUrl movieURL() const { return m_movieURL; }
-    int targetDuration() const { return m_targetDuration; }
-    void setTargetDuration(int seconds) { m_targetDuration = seconds > 0 ? seconds : kDefaultTargetDuration; }
+    int targetDuration() const { return m_streamPosition.targetDuration(); }
+    void setTargetDuration(int seconds) { m_streamPosition.setTargetDuration(seconds); }
     bool showControls() const { return m_showControls; }
     void setShowControls(bool show) { m_showControls = show; }
     bool showSubtitle() const { return isShowSubtitle(); }
@@ -104,10 +107,10 @@ public:
     void seekToStreamPosition(double seconds);
 
     // Stream bookkeeping, read by tests and diagnostics.
-    double offsetBySeek() const { return m_offsetBySeek; }
-    double lastStart() const { return m_lastStart; }
-    bool needSeek() const { return m_needSeek; }
-    bool needNewStart() const { return m_needNewStart; }
+    double offsetBySeek() const { return m_streamPosition.offsetBySeek(); }
+    double lastStart() const { return m_streamPosition.lastStart(); }
+    bool needSeek() const { return m_streamPosition.needSeek(); }
+    bool needNewStart() const { return m_streamPosition.needNewStart(); }
 
     void syncControlViewProgress();
     void turnOffOverlayView();
@@ -128,10 +131,10 @@ private:
     bool tapShouldReceiveTouch(View *touched) const;
     void startControlTimer(void (SFPlayerViewController::*tick)());
     void startProgressTimerIfStopped();
-    void forgetSeeksOfOtherContent();
     void stopProgressTimer();
     SFCastSessionController *castController() const;
     bool isCastConnected() const;
+    SFPlaybackTarget &playbackTarget();
 
     void durationAvailable(const Notification &);
     void loadStateDidChange(const Notification &);
@@ -153,15 +156,12 @@ private:
     bool m_playsOnLoad = false;
     MoviePlayer::ScalingMode m_scaleMode = MoviePlayer::ScalingMode::None;
     QString m_videoTitleName;
-    double m_offsetBySeek = 0;
-    double m_lastStart = 0;
-    bool m_needNewStart = false;
-    bool m_needSeek = false;
-    QUrl m_streamURL; // the address the stream offsets were taken on
+    SFStreamPositionTracker m_streamPosition;
+    SFLocalPlaybackTarget m_localTarget{*this};
+    SFCastPlaybackTarget m_castTarget{[this] { return castController(); }};
     VelPlaybackServices *m_services = nullptr;
     bool m_showControls = false;
     bool m_isNextVideoPlaying = false;
-    int m_targetDuration = kDefaultTargetDuration;
     DelegatePtr<SFPlayerVideoDelegate> m_videoDelegate;
     RecipeTeaserPtr m_aReciepeTeaser;
 };

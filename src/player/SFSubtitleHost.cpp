@@ -155,7 +155,7 @@ void SFSubtitleHost::loadFinished(int addedTracks)
     if (addedTracks == 0) {
         // Playback goes on untouched; only the viewer's own choice is worth a word.
         if (done.origin == Origin::Viewer)
-            showAlert(QStringLiteral("Brantell"), kUnreadableMessage, nullptr, QStringLiteral("OK"));
+            showAlert(alertTitle(), kUnreadableMessage, nullptr, QStringLiteral("OK"));
         else if (!m_recipeKey.isEmpty())
             chosenFiles()[m_recipeKey].removeAll(file);
         return;

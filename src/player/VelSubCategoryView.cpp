@@ -1,6 +1,7 @@
 #include "player/VelSubCategoryView.h"
 
 #include "app/VelAppGlobals.h"
+#include "app/VelStyle.h"
 #include "platform/ui/AccessibleTraits.h"
 #include "recipe/VelRecipeThumbnail.h"
 #include "recipe/VelThumbnailHost.h"
@@ -9,7 +10,7 @@ VelSubCategoryView::VelSubCategoryView(const QRectF &frame, const RecipeTeaserLi
                                        int startIndex, VelThumbnailHost *delegate, QWidget *parent)
     : ScrollView(frame, parent), m_indexPath(indexPath), m_startIndex(startIndex), m_parentViewController(delegate)
 {
-    setBackgroundColor(QColor(57, 64, 70));
+    setBackgroundColor(VelStyle::kRowBackground);
     setShowsHorizontalScrollIndicator(true);
     setPagingEnabled(true);
     AccessibleTraits::setRole(this, QAccessible::List);

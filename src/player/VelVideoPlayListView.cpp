@@ -1,11 +1,11 @@
 #include "player/VelVideoPlayListView.h"
 
+#include "app/VelStyle.h"
 #include "player/VelVideoViewController.h"
 
 #include "app/VelAppGlobals.h"
 #include "player/VelSubCategoryView.h"
 #include "model/RecipeTeaser.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/Label.h"
 
@@ -32,7 +32,7 @@ void VelVideoPlayListView::designThePlayListViewWithDelegate(VelVideoViewControl
     m_recipeName->setNumberOfLines(1);
     m_recipeName->setTextAlignment(Label::Alignment::Center);
     m_recipeName->setTextColor(Qt::white);
-    m_recipeName->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 16));
+    m_recipeName->setFont(VelStyle::regularFont(16));
     if (playlist && index >= 0 && index < playlist->size() && playlist->at(index))
         m_recipeName->setText(playlist->at(index)->mTitle);
     addSubview(m_recipeName);

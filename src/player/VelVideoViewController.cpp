@@ -264,7 +264,7 @@ void VelVideoViewController::presentAdScreen()
 
 void VelVideoViewController::showNoVideoAlert()
 {
-    showAlert(QStringLiteral("Brantell"), QStringLiteral("There is no video found to play."), nullptr,
+    showAlert(alertTitle(), QStringLiteral("There is no video found to play."), nullptr,
               QStringLiteral("OK"));
 }
 

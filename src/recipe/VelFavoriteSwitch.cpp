@@ -4,10 +4,6 @@
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/AlertPresenter.h"
 
-namespace {
-const auto kTitle = QStringLiteral("Brantell");
-}
-
 VelFavoriteSwitch::VelFavoriteSwitch(RecipeTeaserPtr teaser, const char *addEvent, QObject *parent)
     : QObject(parent), m_addEvent(addEvent)
 {
@@ -75,9 +71,11 @@ void VelFavoriteSwitch::changeFinished(const RecipeTeaserPtr &teaser, VelFavorit
     // The surface gives the screen back before the user reads the outcome.
     emit requestFinished(change, accepted);
     if (accepted && added)
-        showAlert(kTitle, QStringLiteral("Video added to Favorites!"), nullptr, QStringLiteral("Ok"));
+        showAlert(alertTitle(), QStringLiteral("Video added to Favorites!"), nullptr, QStringLiteral("Ok"));
     else if (accepted)
-        showAlert(kTitle, QStringLiteral("Video deleted from favorites!"), m_removalAlertDelegate, QStringLiteral("OK"));
+        showAlert(alertTitle(), QStringLiteral("Video deleted from favorites!"), m_removalAlertDelegate, QStringLiteral("OK"));
     else if (added)
-        showAlert(kTitle, QStringLiteral("Video not added to Favorites!"), nullptr, QStringLiteral("Ok"));
+        showAlert(alertTitle(), QStringLiteral("Video not added to Favorites!"), nullptr, QStringLiteral("Ok"));
+    else
+        showAlert(alertTitle(), QStringLiteral("Video not deleted from favorites!"), nullptr, QStringLiteral("Ok"));
 }

@@ -2,6 +2,7 @@
 
 #include "app/VelAppDelegate.h"
 #include "app/VelAppGlobals.h"
+#include "app/VelStyle.h"
 #include "app/VelUsageEvents.h"
 #include "model/RecipeDetail.h"
 #include "model/RecipeTeaser.h"
@@ -25,7 +26,6 @@
 #include "service/VelSession.h"
 
 namespace {
-const auto kTitle = QStringLiteral("Brantell");
 constexpr qreal kWidth = 320;
 constexpr qreal kHeight = 568;
 constexpr qreal kTopBarHeight = 44;
@@ -37,9 +37,6 @@ constexpr qreal kBottomGap = 10;
 constexpr qreal kSummaryBoxHeight = 400;
 constexpr qreal kIngredientsLeftWidth = 150;
 constexpr qreal kIngredientsRightX = 180;
-const QColor kBarColor(34, 36, 44);
-const QColor kSoftText(177, 186, 209);
-const QColor kGold(201, 179, 21);
 const QColor kButtonColor(115, 121, 120);
 const QRectF kSharePanelFrame(30, 55, 247, 90);
 constexpr qreal kShareIcon = 47;
@@ -156,7 +153,7 @@ void VelOtherInfoViewController::viewDidLoad()
     m_yValue = 0;
     m_shareViewOpened = false;
     m_isFavoriteButtonTapped = false;
-    m_topBarView->setBackgroundColor(kBarColor);
+    m_topBarView->setBackgroundColor(VelStyle::kBarColor);
     m_menuSelectionView->setHidden(true);
     m_menuSelectionView->setUserInteractionEnabled(false);
     styleButtonsFor(m_buttonTag);
@@ -197,7 +194,7 @@ void VelOtherInfoViewController::styleButtonsFor(int tag)
     for (Button *button : std::as_const(m_otherButtons)) {
         const bool shown = button->tag() == tag;
         button->setBackgroundColor(shown ? QColor(Qt::white) : kButtonColor);
-        button->setTitleColor(shown ? kGold : QColor(Qt::white));
+        button->setTitleColor(shown ? VelStyle::kGold : QColor(Qt::white));
     }
 }
 
@@ -292,9 +289,9 @@ void VelOtherInfoViewController::designTheTitleForRecipe()
 
 void VelOtherInfoViewController::designRecipeAuthorWithTitle(const QString &author)
 {
-    m_mainView->addSubview(getLabelWithFrame(QRectF(10, m_yValue, 40, 30), lato(16), QStringLiteral("By"), kSoftText));
+    m_mainView->addSubview(getLabelWithFrame(QRectF(10, m_yValue, 40, 30), lato(16), QStringLiteral("By"), VelStyle::kSoftText));
     const qreal width = Label::textSize(author, lato(16), QSizeF(600, 30), 1).width();
-    m_mainView->addSubview(getLabelWithFrame(QRectF(40, m_yValue, width, 30), lato(16), author, kGold));
+    m_mainView->addSubview(getLabelWithFrame(QRectF(40, m_yValue, width, 30), lato(16), author, VelStyle::kGold));
     m_yValue += 30;
 }
 
@@ -302,7 +299,7 @@ void VelOtherInfoViewController::designRecipeDescriptionWithText(const QString &
 {
     ScrollView *box = addPageBox(m_yValue, std::max<qreal>(0, m_mainView->frame().height() - kBottomGap - m_yValue));
     const qreal height = Label::textSize(text, lato(16), QSizeF(kWidth - 20, 100000)).height();
-    Label *label = getLabelWithFrame(QRectF(10, 10, kWidth - 20, height), lato(16), text, kSoftText);
+    Label *label = getLabelWithFrame(QRectF(10, 10, kWidth - 20, height), lato(16), text, VelStyle::kSoftText);
     label->setNumberOfLines(0);
     box->addSubview(label);
     box->setContentSize(QSizeF(kWidth, height + 20));
@@ -319,8 +316,8 @@ void VelOtherInfoViewController::designRecipeSummaryWithInfo()
     const QList<VelRecipeInfoText::SummaryRow> rows =
         m_detail ? VelRecipeInfoText::summaryRows(*m_detail) : QList<VelRecipeInfoText::SummaryRow>();
     for (const VelRecipeInfoText::SummaryRow &row : rows) {
-        box->addSubview(getLabelWithFrame(QRectF(10, y, titleWidth, 22), font, row.title, kSoftText));
-        box->addSubview(getLabelWithFrame(QRectF(titleWidth + 30, y, 200, 22), font, row.value, kSoftText));
+        box->addSubview(getLabelWithFrame(QRectF(10, y, titleWidth, 22), font, row.title, VelStyle::kSoftText));
+        box->addSubview(getLabelWithFrame(QRectF(titleWidth + 30, y, 200, 22), font, row.value, VelStyle::kSoftText));
         bottom = y + 22;
         y += 30;
     }
@@ -343,7 +340,7 @@ void VelOtherInfoViewController::designIngredients()
             if (text.isEmpty())
                 return;
             const qreal height = Label::textSize(text, font, QSizeF(width, 2000)).height();
-            Label *label = getLabelWithFrame(QRectF(x, y, width, height), font, text, kSoftText);
+            Label *label = getLabelWithFrame(QRectF(x, y, width, height), font, text, VelStyle::kSoftText);
             label->setNumberOfLines(0);
             m_ingredientsSV->addSubview(label);
             rowHeight = std::max(rowHeight, height);
@@ -362,7 +359,7 @@ void VelOtherInfoViewController::designDirections()
     m_directionsSV = addPageBox(kBoxY, std::max<qreal>(0, m_mainView->frame().height() - kBottomGap - kBoxY));
     const QString text = VelRecipeInfoText::directionsText(m_detail ? m_detail->mPreparationSteps : QString());
     const qreal height = Label::textSize(text, lato(16), QSizeF(kWidth - 20, 100000)).height();
-    Label *label = getLabelWithFrame(QRectF(10, 0, kWidth - 20, height), lato(16), text, kSoftText);
+    Label *label = getLabelWithFrame(QRectF(10, 0, kWidth - 20, height), lato(16), text, VelStyle::kSoftText);
     label->setNumberOfLines(0);
     m_directionsSV->addSubview(label);
     m_directionsSV->setContentSize(QSizeF(kWidth, height + 20));
@@ -474,7 +471,7 @@ void VelOtherInfoViewController::favorite(QObject *)
     if (!VelSession::isUserLoggedIn()) {
         VelPhoneRootScreen *root = categoryController();
         if (!root) {
-            showAlert(kTitle, QStringLiteral("Video not added to Favorites! Please login to add video to favorite."),
+            showAlert(alertTitle(), QStringLiteral("Video not added to Favorites! Please login to add video to favorite."),
                       nullptr, QStringLiteral("Ok"));
             return;
         }

@@ -1,5 +1,6 @@
 #include "recipe/VelRecipeInfoOverlayView.h"
 
+#include "app/VelStyle.h"
 #include "recipe/VelRecipeInfoHost.h"
 #include "recipe/VelFavoriteSwitch.h"
 #include "recipe/VelRecipeInfoText.h"
@@ -13,7 +14,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -22,7 +22,6 @@
 #include "service/VelSession.h"
 
 namespace {
-const auto kTitle = QStringLiteral("Brantell");
 const QRectF kPanelFrame(150, 0, 527, 724);
 const QColor kPanelColor(40, 43, 47, 242);
 const QColor kBodyText(210, 200, 218);
@@ -35,8 +34,8 @@ QPointer<VelRecipeInfoOverlayView> &sharedSlot()
     return instance;
 }
 
-QFont regular16() { return Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 16); }
-QFont bold(qreal size) { return Fonts::font(QStringLiteral("TitilliumWeb-Bold"), size); }
+QFont regular16() { return VelStyle::regularFont(16); }
+QFont bold(qreal size) { return VelStyle::boldFont(size); }
 
 View *rootView()
 {
@@ -307,7 +306,7 @@ void VelRecipeInfoOverlayView::addToFavoriteList()
     if (!VelNetworkManager::checkInternet())
         return;
     if (!VelSession::isUserLoggedIn()) {
-        showAlert(kTitle, QStringLiteral("Video not added to Favorites! Please login to add video to favorite."),
+        showAlert(alertTitle(), QStringLiteral("Video not added to Favorites! Please login to add video to favorite."),
                   nullptr, QStringLiteral("Ok"));
         return;
     }

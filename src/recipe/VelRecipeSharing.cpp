@@ -21,7 +21,6 @@
 #include <QPointer>
 
 namespace {
-const auto kTitle = QStringLiteral("Brantell");
 // Pixels of the tweet sheet's picture: twice its 110-point frame.
 const QSize kTweetPicturePixels(220, 220);
 } // namespace
@@ -175,7 +174,7 @@ void VelRecipeSharing::userDataFetchedSuccessFully(const std::optional<QVariantM
 void VelRecipeSharing::uploadedImageSuccessFully(bool success)
 {
     const QString message = success ? QStringLiteral("Posted successfully.") : QStringLiteral("Post Cancelled.");
-    showAlert(kTitle, message, nullptr, QStringLiteral("OK"));
+    showAlert(alertTitle(), message, nullptr, QStringLiteral("OK"));
     if (View *host = progressOverlayHost())
         ProgressOverlay::hideOverlayForView(host, true);
 }

@@ -4,6 +4,7 @@
 #include "app/VelAppGlobals.h"
 #include "app/VelMainScreen.h"
 #include "app/VelNotificationNames.h"
+#include "app/VelStyle.h"
 #include "app/VelUsageEvents.h"
 #include "model/JsonText.h"
 #include "model/RecipeTeaser.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/AccessibleTraits.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -120,13 +120,13 @@ void VelRecipeThumbnail::designRecipeDetailsOverImage()
 
     m_recipeTitle = new Label(QRectF(10, 10, width - 20, 20));
     m_recipeTitle->setTextColor(kCaptionText);
-    m_recipeTitle->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Bold"), 17));
+    m_recipeTitle->setFont(VelStyle::boldFont(17));
     m_recipeTitle->setNumberOfLines(2);
     m_captionBand->addSubview(m_recipeTitle);
 
     m_recipeAuthor = new Label(QRectF(10, 30, width - 20, 20));
     m_recipeAuthor->setTextColor(kCaptionText);
-    m_recipeAuthor->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 16));
+    m_recipeAuthor->setFont(VelStyle::regularFont(16));
     m_recipeAuthor->setNumberOfLines(2);
     m_captionBand->addSubview(m_recipeAuthor);
     updateContentsWithRecipe();
@@ -300,8 +300,8 @@ void VelRecipeThumbnail::favoriteRequestFinished(bool added, bool accepted)
     hideRootOverlay();
     if (accepted)
         NotificationCenter::defaultCenter().removeObserver(this, VelNotification::AddFav);
-    if (!added)
-        return; // a failed removal leaves the close button disabled
+    if (!added && accepted)
+        return; // the list reloads once the alert is dismissed
     if (m_addToFavBtn)
         m_addToFavBtn->setEnabled(true);
     // The tile may show another recipe by now.

@@ -16,7 +16,7 @@ void VelTilePlayback::play(const RecipeTeaserPtr &teaser, int index, const Recip
         return;
     const QString video = teaser->mVideoURL;
     if (video.isEmpty() || JsonText::isOneOf(video, {JsonText::kNullText, JsonText::kMissingText})) {
-        showAlert(QStringLiteral("Brantell"), QStringLiteral("There is no video found to play."), nullptr,
+        showAlert(alertTitle(), QStringLiteral("There is no video found to play."), nullptr,
                   QStringLiteral("Ok"));
         return;
     }

@@ -1,5 +1,6 @@
 #include "search/VelCategorySearchViewController.h"
 
+#include "app/VelStyle.h"
 #include "model/Category.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
@@ -21,11 +22,9 @@ constexpr qreal kTopBarHeight = 44;
 // The chip strip and the accordion start 65 points into the search view: the search bar
 // covers that band.
 constexpr qreal kSearchBarHeight = 65;
-const QColor kBarColor(34, 36, 44);
 const QColor kListColor(58, 63, 71);
 const QColor kOpenHeaderText(148, 158, 180);
 const QColor kClosedHeaderText(27, 29, 33);
-const QColor kChosenValue(191, 200, 218);
 const auto kSearchTitle = QStringLiteral("Search");
 const auto kCancelTitle = QStringLiteral("Cancel");
 
@@ -103,8 +102,8 @@ void VelCategorySearchViewController::buildSearchBar(View *root)
 void VelCategorySearchViewController::viewDidLoad()
 {
     m_model.setSelectedCategoryNameRow(-1);
-    m_topBarView->setBackgroundColor(kBarColor);
-    m_searchBarView->setBackgroundColor(kBarColor);
+    m_topBarView->setBackgroundColor(VelStyle::kBarColor);
+    m_searchBarView->setBackgroundColor(VelStyle::kBarColor);
     m_cancelButton->setTitleColor(Qt::white);
     m_cancelButton->titleLabel()->setFont(lato(16));
     setKeywordButtonTitle(kSearchTitle);
@@ -239,11 +238,11 @@ TableViewCell *VelCategorySearchViewController::cellForRowAtIndexPath(TableView 
     m_model.setSubCategoriesValue();
     const CategoryList values = m_model.selectedSubCategoryNames();
     if (indexPath.row >= values.size()) {
-        cell->showValue(QString(), false, kChosenValue);
+        cell->showValue(QString(), false, VelStyle::kPaleText);
         return cell;
     }
     const Category &value = *values.at(indexPath.row);
-    cell->showValue(VelSearchFilterModel::capitalized(value.mCategoryName), m_model.isChosenValue(value), kChosenValue);
+    cell->showValue(VelSearchFilterModel::capitalized(value.mCategoryName), m_model.isChosenValue(value), VelStyle::kPaleText);
     return cell;
 }
 

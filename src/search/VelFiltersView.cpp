@@ -1,5 +1,6 @@
 #include "search/VelFiltersView.h"
 
+#include "app/VelStyle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
@@ -7,9 +8,8 @@
 namespace {
 QFont chipFont()
 {
-    return Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 19);
+    return VelStyle::regularFont(19);
 }
-const QColor kFaintShadow(0, 0, 0, 80);
 } // namespace
 
 VelFiltersView::VelFiltersView(const QRectF &frame, QWidget *parent) : ScrollView(frame, parent)
@@ -50,7 +50,7 @@ bool VelFiltersView::updateSelectionViewWithTitle(const QString &title, int term
     chip->setTag(termID);
     chip->setTitle(title);
     chip->setTitleColor(Qt::white);
-    chip->setTitleShadowColor(kFaintShadow);
+    chip->setTitleShadowColor(VelStyle::kFaintShadow);
     chip->titleLabel()->setFont(chipFont());
     addSubview(chip);
     m_xValue += width + 5;

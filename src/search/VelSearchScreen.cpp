@@ -18,7 +18,7 @@
 namespace {
 void alert(const char *message, const char *button)
 {
-    showAlert(QStringLiteral("Brantell"), QString::fromLatin1(message), nullptr, QString::fromLatin1(button));
+    showAlert(alertTitle(), QString::fromLatin1(message), nullptr, QString::fromLatin1(button));
 }
 
 // The application's shared filters list, this process's service addresses and usage tracker.

@@ -1,5 +1,6 @@
 #include "search/VelSearchView.h"
 
+#include "app/VelStyle.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -12,7 +13,6 @@
 #include "search/VelSearchViewParent.h"
 
 namespace {
-const QColor kFaintShadow(0, 0, 0, 80);
 const QColor kChipTitle(129, 139, 164);
 constexpr qreal kTabletStripY = 97;
 constexpr qreal kTabletStripWidth = 1048;
@@ -34,9 +34,9 @@ VelSearchView::VelSearchView(const QRectF &frame, Form form, QWidget *parent) : 
 
     m_filterTitleLabel = new Label(QRectF(kLabelX, 0, tablet ? 600 : 300, kStripHeight));
     m_filterTitleLabel->setText(QStringLiteral("Filters you choose show here"));
-    m_filterTitleLabel->setFont(Fonts::font(QStringLiteral("TitilliumWeb-Regular"), 16));
+    m_filterTitleLabel->setFont(VelStyle::regularFont(16));
     m_filterTitleLabel->setTextColor(kChipTitle);
-    m_filterTitleLabel->setShadowColor(kFaintShadow);
+    m_filterTitleLabel->setShadowColor(VelStyle::kFaintShadow);
     m_selectionView->addSubview(m_filterTitleLabel);
     m_xValue = m_filterTitleLabel->frame().x();
 
@@ -119,7 +119,7 @@ Button *VelSearchView::addChip(const QString &title, int termID)
                                                             : QStringLiteral("clearSingle.png")));
     chip->setTitle(title);
     chip->setTitleColor(kChipTitle);
-    chip->setTitleShadowColor(kFaintShadow);
+    chip->setTitleShadowColor(VelStyle::kFaintShadow);
     chip->titleLabel()->setFont(Fonts::systemFont(16));
     chip->setBackgroundColor(Qt::transparent);
     if (termID == kClearAllTag)

@@ -1,8 +1,8 @@
 #include "search/VelSearchViewController.h"
 
+#include "app/VelStyle.h"
 #include "model/Category.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/KeyboardNavigator.h"
@@ -17,13 +17,11 @@ constexpr qreal kWidth = 1024;
 constexpr qreal kHeight = 768;
 constexpr qreal kTopBarHeight = 50;
 constexpr qreal kSearchBarHeight = 47;
-const QColor kBarColor(34, 36, 44);
 const QColor kFieldColor(190, 199, 218);
-const QColor kFaintShadow(0, 0, 0, 80);
 
 QFont titillium(bool bold, qreal size)
 {
-    return Fonts::font(bold ? QStringLiteral("TitilliumWeb-Bold") : QStringLiteral("TitilliumWeb-Regular"), size);
+    return bold ? VelStyle::boldFont(size) : VelStyle::regularFont(size);
 }
 } // namespace
 
@@ -87,7 +85,7 @@ void VelSearchViewController::buildSearchBar(View *root)
 
 void VelSearchViewController::viewDidLoad()
 {
-    m_topBarView->setBackgroundColor(kBarColor);
+    m_topBarView->setBackgroundColor(VelStyle::kBarColor);
     m_searchTextInputField->setPlaceholderColor(kFieldColor);
     m_searchTextInputField->setFont(titillium(false, 19));
 
@@ -216,7 +214,7 @@ TableViewCell *VelSearchViewController::categoryCell(TableView *table, int row)
         cell = new TableViewCell(kCellID);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         cell->setBackgroundColor(QColor::fromRgbF(49 / 255.0f, 53 / 255.0f, 58 / 255.0f, 0.98f));
-        cell->textLabel()->setShadowColor(kFaintShadow);
+        cell->textLabel()->setShadowColor(VelStyle::kFaintShadow);
         auto *accessory = new ImageView(QRectF(table->frame().width() - 36, 13, 24, 24));
         accessory->setTag(kAccessoryTag);
         accessory->setContentMode(ImageView::ContentMode::ScaleAspectFit);

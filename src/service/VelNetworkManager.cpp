@@ -195,7 +195,7 @@ void VelNetworkManager::connectionDidFailWithError(UrlConnection *, const QStrin
         {int(InitialLaunchAlert), VelNotification::InitialAlertUrlFailed},
     };
     if (mReqType == ChannelCategories) {
-        showAlert(QStringLiteral("Brantell"), QStringLiteral("Unable to connect Server!"), nullptr,
+        showAlert(alertTitle(), QStringLiteral("Unable to connect Server!"), nullptr,
                   QStringLiteral("OK"));
     } else if (mReqType == SearchCategory) {
         // No notification tells of this one, and the search screen waits for it behind its
@@ -372,7 +372,7 @@ bool VelNetworkManager::checkInternet()
 {
     if (Reachability::sharedReachability().isReachable())
         return true;
-    showAlert(QStringLiteral("Brantell"),
+    showAlert(alertTitle(),
               QStringLiteral("Please check your internet connectivity and try again"), nullptr,
               QStringLiteral("Alright!"));
     return false;

@@ -42,8 +42,7 @@ class TstFavoritesTab : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
-        Storyboard::registerClass<VelViewController>("MainStoryboard", "LoginViewController");
+        QVERIFY2(f.prepare(), qPrintable(f.env.errorString()));
         UserDefaults::standardUserDefaults().removeObjectForKey(VelUserDefaultsKey::SessionID);
         f.showScreen();
     }

@@ -23,11 +23,11 @@
 #include "recipe/VelRecipeThumbnail.h"
 #include "recipe/VelThumbnailHost.h"
 #include "support/DemoService.h"
+#include "support/TestEnvironment.h"
 #include "support/RecordingAlertPresenter.h"
 
 #include <QDirIterator>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -77,12 +77,12 @@ QString bodyOf(const QJsonObject &request)
 // their failures, logout, the favorites that need a session, and where the secrets end up.
 class TstLoginOverlay : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::unique_ptr<DemoService> service;
+    TestEnvironment env;
+    DemoService &service = env.service;
     qsizetype seenRequests = 0;
 
     // The service's logged requests since this test function began, whose path starts with prefix.
-    QList<QJsonObject> fresh(const QString &prefix) const { return requestsSince(*service, seenRequests, prefix); }
+    QList<QJsonObject> fresh(const QString &prefix) const { return requestsSince(service, seenRequests, prefix); }
     std::unique_ptr<Window> window;
     std::shared_ptr<TestRoot> root;
     std::unique_ptr<RecordingAlertPresenter> alerts;
@@ -158,16 +158,7 @@ class TstLoginOverlay : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        qputenv("XDG_STATE_HOME", dir.filePath("state").toUtf8());
-        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-        qputenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
-        service = std::make_unique<DemoService>();
-        QVERIFY2(service->isRunning(), qPrintable(service->errorString()));
-        QVERIFY(Settings::sharedSettings().load(service->clientConfigPath()));
-        UserDefaults::standardUserDefaults().setFileName(dir.filePath("config/Brantell/userdefaults.ini"));
-        Reachability::sharedReachability().setHost(service->baseUrl().toString());
+        QVERIFY2(env.ready(), qPrintable(env.errorString()));
         Storyboard::registerClass<VelTopBarController>("MainStoryboard", "VelTopBarController");
         Storyboard::registerClass<RememberedLogin>("MainStoryboard", "LoginViewController");
         Storyboard::registerClass<TestRoot>("MainStoryboard", "TestRoot");
@@ -189,7 +180,7 @@ private slots:
         root->mode = VelLoadMode::Channels;
         root->favoritesLoads = 0;
         root->completedFavorites.clear();
-        seenRequests = service->requests().size();
+        seenRequests = service.requests().size();
     }
 
     void cleanup()
@@ -197,7 +188,7 @@ private slots:
         if (VelTopBarController::isLoginOverlayShown())
             bar()->dismissLoginViewController();
         QTRY_COMPARE(overlaysShown(), 0);
-        service->clearFaults();
+        service.clearFaults();
         alerts.reset();
     }
 
@@ -266,7 +257,7 @@ private slots:
 
     void serviceGoneDuringLogin()
     {
-        QVERIFY(service->setFault({.path = "/login.php", .drop = true}));
+        QVERIFY(service.setFault({.path = "/login.php", .drop = true}));
         auto login = openLoginOverlay();
         submitCredentials(login.get(), "demo", "demo");
         QTRY_VERIFY_WITH_TIMEOUT(alertIndex("Please check your internet connectivity and try again") >= 0, 15000);
@@ -294,7 +285,7 @@ private slots:
         slow.delayMs = 1500;
         if (listFails)
             slow.status = 500;
-        QVERIFY(service->setFault(slow));
+        QVERIFY(service.setFault(slow));
         auto login = openLoginOverlay();
         submitCredentials(login.get(), "demo", "demo");
         QTRY_COMPARE_WITH_TIMEOUT(fresh("/getFavorites.php").size(), 1, 10000);
@@ -447,8 +438,8 @@ private slots:
         // The service ended the session: its favorites are no longer served.
         QByteArray answer;
         const QString favorites = QStringLiteral("/getFavorites.php?appId=4&siteId=46&auth-token=%1&version=sv3.0&session-id=%2")
-                                      .arg(service->setting(SettingKey::AccessToken), session);
-        QCOMPARE(service->rawRequest("GET", favorites.toUtf8(), {}, &answer), 200);
+                                      .arg(service.setting(SettingKey::AccessToken), session);
+        QCOMPARE(service.rawRequest("GET", favorites.toUtf8(), {}, &answer), 200);
         QVERIFY2(answer.contains("\"fail\""), answer.constData());
     }
 
@@ -514,7 +505,7 @@ private slots:
         for (const QString &line : std::as_const(capturedLogLines()))
             for (const QString &secret : std::as_const(secrets))
                 QVERIFY2(!line.contains(secret), qPrintable(line));
-        QDirIterator files(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator files(env.dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         int scanned = 0;
         while (files.hasNext()) {
             QFile file(files.next());

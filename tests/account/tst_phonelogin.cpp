@@ -36,7 +36,7 @@ class TstPhoneLogin : public QObject {
     std::unique_ptr<RecordingAlertPresenter> alerts;
     QStringList posted; // ADD_FAV / RESET_PREV_TAB, in order
 
-    QList<QJsonObject> fresh(const QString &prefix) const { return requestsSince(*f.service, seenRequests, prefix); }
+    QList<QJsonObject> fresh(const QString &prefix) const { return requestsSince(f.service, seenRequests, prefix); }
     QString stored(const char *key) { return UserDefaults::standardUserDefaults().stringForKey(QLatin1String(key)); }
     int alertIndex(const QString &message) const
     {
@@ -68,7 +68,7 @@ class TstPhoneLogin : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(f.prepare(), qPrintable(f.service ? f.service->errorString() : QString()));
+        QVERIFY2(f.prepare(), qPrintable(f.env.errorString()));
         Storyboard::registerClass<VeliPhoneLoginViewController>("main_iPhone", "VeliPhoneLoginViewController");
         for (const char *name : {VelNotification::AddFav, VelNotification::ResetPrevTab})
             NotificationCenter::defaultCenter().addObserver(this, QLatin1String(name), [this, name](const Notification &) {
@@ -87,12 +87,12 @@ private slots:
         VelAppGlobals::sharedAppGlobals().setMFavoritesArray(
             std::make_shared<RecipeTeaserList>(RecipeTeaserList{std::make_shared<RecipeTeaser>()}));
         posted.clear();
-        seenRequests = f.service->requests().size();
+        seenRequests = f.service.requests().size();
     }
 
     void cleanup()
     {
-        f.service->clearFaults();
+        f.service.clearFaults();
         alerts.reset();
         f.closeRoot();
     }
@@ -153,7 +153,7 @@ private slots:
     // favorites list (held back here) and its "Login successful!".
     void facebookLoginPostsAddFavoriteAtOnce()
     {
-        QVERIFY(f.service->setFault({.path = "/getFavorites.php", .delayMs = 1500}));
+        QVERIFY(f.service.setFault({.path = "/getFavorites.php", .delayMs = 1500}));
         BrowserAgent browser;
         auto login = presentLogin();
         QVERIFY(login);

@@ -1,35 +1,18 @@
 #pragma once
 
-#include "support/DemoService.h"
+#include "support/TestEnvironment.h"
 
 #include "platform/analytics/RatingPrompt.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QUrl>
-#include <QtTest>
 
-// A private home for one test process: user defaults, state (crash reports, tracker queue) and
-// config in a temporary directory, a demo service whose client configuration is loaded, and
-// no browser opened by the rating prompt. Make it before anything touches those singletons.
-class AppTestEnvironment {
+// The test's own environment (TestEnvironment) for the application as a whole: no browser is
+// opened by the rating prompt, and the requests the service received can be read from a mark.
+class AppTestEnvironment : public TestEnvironment {
 public:
-    AppTestEnvironment()
-    {
-        qputenv("XDG_STATE_HOME", dir.filePath("state").toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-        UserDefaults::standardUserDefaults().setFileName(dir.filePath("config/userdefaults.ini"));
-        RatingPrompt::sharedPrompt().setUrlOpener([](const QUrl &) { return true; });
-    }
-
-    // For initTestCase: the service runs and its configuration is loaded.
-    bool ready() const
-    {
-        return dir.isValid() && service.isRunning()
-               && Settings::sharedSettings().load(service.clientConfigPath());
-    }
+    AppTestEnvironment() { RatingPrompt::sharedPrompt().setUrlOpener([](const QUrl &) { return true; }); }
 
     // From here on, requests() sees only what the service receives later.
     void markRequestLog() { m_mark = service.requests().size(); }
@@ -46,9 +29,6 @@ public:
     {
         return UserDefaults::standardUserDefaults().objectForKey(RatingPrompt::kLaunchCountKey).toInt();
     }
-
-    QTemporaryDir dir;
-    DemoService service;
 
 private:
     qsizetype m_mark = 0;

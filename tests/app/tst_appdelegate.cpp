@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonObject>
+#include <QtTest>
 
 namespace {
 // A root screen that answers the cast questions as told and counts what it is asked.

@@ -7,6 +7,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QDateTime>
+#include <QtTest>
 
 namespace {
 const QDateTime kDeclinedAt = QDateTime::fromSecsSinceEpoch(1800000000, Qt::UTC);

@@ -1,32 +1,26 @@
 #pragma once
 
+#include "VelScreenRegistry.h"
 #include "account/VelTopBarController.h"
-#include "app/ConfigurationFile.h"
-#include "app/VelAppGlobals.h"
 #include "browse/VelBrowseViewController.h"
 #include "browse/VelCategoryViewController.h"
 #include "browse/VelMenuViewController.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
-#include "support/DemoService.h"
+#include "support/TestEnvironment.h"
 
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
 
-// One demo service, a fresh user-defaults file and the settings that point the client at the
-// service; the browse screen (or the phone's category screen with its side menu) is made the
-// way the application makes it, as the window's root.
+// The test's own environment and demo service, and the application's screens registered; the
+// browse screen (or the phone's category screen with its side menu) is made the way the
+// application makes it, as the window's root.
 struct BrowseFixture {
-    QTemporaryDir dir;
-    DemoService service;
+    TestEnvironment env;
+    DemoService &service = env.service;
     std::unique_ptr<Window> window;
     std::shared_ptr<VelBrowseViewController> screen;
     std::shared_ptr<VelCategoryViewController> phone;
@@ -35,19 +29,9 @@ struct BrowseFixture {
 
     bool prepare()
     {
-        if (!dir.isValid() || !service.isRunning())
+        if (!env.ready())
             return false;
-        qputenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
-        UserDefaults::standardUserDefaults().setFileName(dir.filePath("defaults.ini"));
-        if (!Settings::sharedSettings().load(service.clientConfigPath()))
-            return false;
-        VelAppGlobals::sharedAppGlobals().setMConfigDict(
-            ConfigurationFile::load(Bundle::mainBundle().resourcePath() + "/ConfigurationFile.plist"));
-        Reachability::sharedReachability().setHost(service.baseUrl().toString());
-        Storyboard::registerClass<VelTopBarController>("MainStoryboard", "VelTopBarController");
-        Storyboard::registerClass<VelBrowseViewController>("MainStoryboard", "VelBrowseViewController");
-        Storyboard::registerClass<VelCategoryViewController>("main_iPhone", "VelCategoryViewController");
-        Storyboard::registerClass<VelMenuViewController>("main_iPhone", "VelMenuViewController");
+        registerScreens();
         return true;
     }
 

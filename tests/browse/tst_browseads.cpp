@@ -50,7 +50,7 @@ private slots:
     {
         m_sdk = std::make_unique<VastAdSdk>(m_adCache.path());
         VideoAdSdk::setSharedInstance(m_sdk.get()); // before the ad interface takes the handle
-        QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
+        QVERIFY2(f.prepare(), qPrintable(f.env.errorString()));
         Storyboard::registerClass<VelYuMeAdViewController>("MainStoryboard", "YuMeAdViewController");
         Storyboard::registerClass<VideoScreen>("MainStoryboard", "ViewVideoController");
         f.showScreen();

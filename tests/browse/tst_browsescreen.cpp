@@ -69,7 +69,7 @@ class TstBrowseScreen : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
+        QVERIFY2(f.prepare(), qPrintable(f.env.errorString()));
         f.showScreen();
     }
 

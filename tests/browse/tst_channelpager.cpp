@@ -69,7 +69,7 @@ class TstChannelPager : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
+        QVERIFY2(f.prepare(), qPrintable(f.env.errorString()));
         ChannelList list;
         auto *manager = new VelNetworkManager;
         manager->setDelegate(&list);

@@ -86,7 +86,7 @@ class TstPhoneCategory : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
+        QVERIFY2(f.prepare(), qPrintable(f.env.errorString()));
         Settings::sharedSettings().setValue(SettingKey::CastReceiverAppId, QStringLiteral("1A2B3C4D"));
         Settings::sharedSettings().setValue(SettingKey::CastDiscoveryBus, QStringLiteral("none"));
         Storyboard::registerClass<OpenedScreen>("main_iPhone", "VeliPhoneLoginViewController");

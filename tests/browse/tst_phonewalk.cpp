@@ -51,10 +51,7 @@ class TstPhoneWalk : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
-        Storyboard::registerClass<VeliPhoneLoginViewController>("main_iPhone", "VeliPhoneLoginViewController");
-        Storyboard::registerClass<VelCategorySearchViewController>("main_iPhone", "VelCategorySearchViewController");
-        Storyboard::registerClass<VelOtherInfoViewController>("main_iPhone", "VelOtherInfoViewController");
+        QVERIFY2(f.prepare(), qPrintable(f.env.errorString()));
         f.showPhoneScreen();
         QTRY_COMPARE_WITH_TIMEOUT(rows(), 20, 20000);
     }

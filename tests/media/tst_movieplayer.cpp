@@ -1,5 +1,5 @@
 #include "support/TestMain.h"
-#include "NotificationRecorder.h"
+#include "support/NotificationRecorder.h"
 #include "TestMediaServer.h"
 #include "TlsProxy.h"
 

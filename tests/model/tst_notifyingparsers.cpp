@@ -1,4 +1,4 @@
-#include "NotificationRecorder.h"
+#include "support/NotificationRecorder.h"
 #include "model/VelModelNotifications.h"
 #include "model/Category.h"
 #include "model/FavoritesParser.h"

@@ -42,8 +42,6 @@ private slots:
     void videoThatEndsStepsOnceUnlessSwitching();
     void errorOrStopDoesNotStep_data();
     void errorOrStopDoesNotStep();
-    void streamSeekTable_data();
-    void streamSeekTable();
     void streamSeekResumesAtSegmentStart();
     void delayedSegmentShowsBusyIndicatorUntilPlayResumes();
     void scalingCycles();
@@ -179,32 +177,6 @@ void TestPlayerController::errorOrStopDoesNotStep()
     QTRY_COMPARE(alerts.shown.size(), fail ? 1 : 0);
     if (fail)
         QCOMPARE(alerts.shown[0].spec.message, QStringLiteral("This video cannot be played."));
-}
-
-void TestPlayerController::streamSeekTable_data()
-{
-    QTest::addColumn<int>("targetDuration");
-    QTest::addColumn<double>("target");
-    QTest::addColumn<double>("offset");
-    QTest::newRow("37.9 reloads at 30") << 10 << 37.9 << 30.0;
-    QTest::newRow("9.99 restarts at 0") << 10 << 9.99 << 0.0;
-    QTest::newRow("a segment start stays") << 10 << 20.0 << 20.0;
-    QTest::newRow("two-second segments") << 2 << 3.9 << 2.0;
-    QTest::newRow("beyond 32 bits") << 10 << 5e9 + 7 << 5e9;
-}
-
-void TestPlayerController::streamSeekTable()
-{
-    QFETCH(int, targetDuration);
-    QFETCH(double, target);
-    QFETCH(double, offset);
-    SFPlayerViewController player(QUrl(), targetDuration);
-    player.seekToStreamPosition(target);
-    QCOMPARE(player.offsetBySeek(), offset);
-    QVERIFY(player.needSeek());
-    QVERIFY(player.needNewStart());
-    // Until the reloaded stream plays, the stream position is the segment start.
-    QCOMPARE(player.currentStreamPlaybackTime(), offset);
 }
 
 void TestPlayerController::streamSeekResumesAtSegmentStart()

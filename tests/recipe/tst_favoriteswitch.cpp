@@ -11,7 +11,8 @@
 #include <QSignalSpy>
 
 // The phone information screen's favorite state against the demo service: it switches when the
-// request goes out and returns to what it was when the request fails, leaving the local list.
+// request goes out and returns to what it was when the request fails, leaving the local list
+// and telling the user.
 class TstFavoriteSwitch : public QObject {
     Q_OBJECT
 
@@ -33,7 +34,7 @@ class TstFavoriteSwitch : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
+        QVERIFY2(f.prepare(), qPrintable(f.env.errorString()));
         session = logIn();
         QVERIFY(!session.isEmpty());
         QByteArray page;
@@ -57,8 +58,9 @@ private slots:
         QTest::newRow("removal accepted") << true << true << 0 << false << "Video deleted from favorites!";
         QTest::newRow("add refused") << false << false << 0 << false << "Video not added to Favorites!";
         QTest::newRow("add, connection dropped") << false << true << -1 << false << "Video not added to Favorites!";
-        QTest::newRow("removal refused") << true << false << 0 << true << QString();
-        QTest::newRow("removal, server error") << true << true << 500 << true << QString();
+        QTest::newRow("removal refused") << true << false << 0 << true << "Video not deleted from favorites!";
+        QTest::newRow("removal, server error") << true << true << 500 << true << "Video not deleted from favorites!";
+        QTest::newRow("removal, connection dropped") << true << true << -1 << true << "Video not deleted from favorites!";
     }
 
     void switchesAtOnceAndKeepsOrReturns()

@@ -81,7 +81,7 @@ class TstPhoneInfo : public QObject {
     QList<QJsonObject> fresh(const QString &prefix) const
     {
         QList<QJsonObject> found;
-        for (const QJsonObject &request : f.service->requests().mid(seen))
+        for (const QJsonObject &request : f.service.requests().mid(seen))
             if (request.value("path").toString().startsWith(prefix))
                 found << request;
         return found;
@@ -154,20 +154,20 @@ class TstPhoneInfo : public QObject {
     bool serviceFavorite(const char *path)
     {
         const QString target = QStringLiteral("%1?appId=4&siteId=46&auth-token=%2&session-id=%3&videoId=401001")
-                                   .arg(path, f.service->setting(SettingKey::AccessToken), session);
+                                   .arg(path, f.service.setting(SettingKey::AccessToken), session);
         QByteArray answer;
-        return f.service->rawRequest("GET", target.toUtf8(), {}, &answer) == 200 && answer.contains("\"ok\"");
+        return f.service.rawRequest("GET", target.toUtf8(), {}, &answer) == 200 && answer.contains("\"ok\"");
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(f.prepare(), qPrintable(f.service ? f.service->errorString() : QString()));
+        QVERIFY2(f.prepare(), qPrintable(f.env.errorString()));
         Storyboard::registerClass<VelOtherInfoViewController>("main_iPhone", "VelOtherInfoViewController");
         QByteArray answer;
-        const QString login = "/login.php?appId=4&siteId=46&auth-token=" + f.service->setting(SettingKey::AccessToken)
+        const QString login = "/login.php?appId=4&siteId=46&auth-token=" + f.service.setting(SettingKey::AccessToken)
                               + "&deviceId=test";
-        QCOMPARE(f.service->rawRequest("POST", login.toUtf8(), "user=demo&pass=demo", &answer), 200);
+        QCOMPARE(f.service.rawRequest("POST", login.toUtf8(), "user=demo&pass=demo", &answer), 200);
         session = QJsonDocument::fromJson(answer).object().value("session-id").toString();
         QVERIFY(!session.isEmpty());
     }
@@ -180,12 +180,12 @@ private slots:
             UserDefaults::standardUserDefaults().removeObjectForKey(QLatin1String(key));
         VelAppGlobals::sharedAppGlobals().setMFavoritesArray(std::make_shared<RecipeTeaserList>());
         f.showRoot();
-        seen = f.service->requests().size();
+        seen = f.service.requests().size();
     }
 
     void cleanup()
     {
-        f.service->clearFaults();
+        f.service.clearFaults();
         serviceFavorite("/removeFavorite.php");
         info.reset();
         f.closeRoot();
@@ -216,7 +216,7 @@ private slots:
 
     void failedDetailLeavesTheScreen()
     {
-        QVERIFY(f.service->setFault({.path = "/recipeInfo.php", .status = 500}));
+        QVERIFY(f.service.setFault({.path = "/recipeInfo.php", .status = 500}));
         open(demoTeaser());
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressOverlay::overlayForView(info->view()), 10000);
         QVERIFY(!f.root->kept);
@@ -277,8 +277,9 @@ private slots:
         QTest::newRow("add, status 500") << false << "status" << "Video not added to Favorites!";
         QTest::newRow("add, connection dropped") << false << "drop" << "Video not added to Favorites!";
         QTest::newRow("remove") << true << "" << "Video deleted from favorites!";
-        QTest::newRow("remove, refused") << true << "refusal" << "";
-        QTest::newRow("remove, status 500") << true << "status" << "";
+        QTest::newRow("remove, refused") << true << "refusal" << "Video not deleted from favorites!";
+        QTest::newRow("remove, status 500") << true << "status" << "Video not deleted from favorites!";
+        QTest::newRow("remove, connection dropped") << true << "drop" << "Video not deleted from favorites!";
     }
 
     void favoriteChanges()
@@ -309,7 +310,7 @@ private slots:
         DemoService::Fault armed{.path = path, .delayMs = 300};
         armed.status = fault == "status" ? 500 : 0;
         armed.drop = fault == "drop";
-        QVERIFY(f.service->setFault(armed));
+        QVERIFY(f.service.setFault(armed));
         click(info->favoriteButton());
         // The picture changes before the answer.
         QCOMPARE(showsLiked(), !wasFavorite);
@@ -445,7 +446,7 @@ private slots:
     void tweetSheetOpensOverTheScreen()
     {
         QFETCH(bool, intentConfigured);
-        const QString intent = f.service->setting(SettingKey::SocialTweetIntentUrl);
+        const QString intent = f.service.setting(SettingKey::SocialTweetIntentUrl);
         Settings::sharedSettings().setValue(SettingKey::SocialTweetIntentUrl, intentConfigured ? intent : QString());
         openWithKeptDetail();
         click(info->shareButton());

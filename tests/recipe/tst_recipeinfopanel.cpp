@@ -1,5 +1,6 @@
 #include "account/BrowserAgent.h"
 #include "support/DemoService.h"
+#include "support/TestEnvironment.h"
 #include "support/RecordingAlertPresenter.h"
 #include "support/TestMain.h"
 
@@ -28,7 +29,6 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 
 namespace {
@@ -113,8 +113,8 @@ Q_DECLARE_METATYPE(DetailMaker)
 class TestRecipeInfoPanel : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<DemoService> service;
+    TestEnvironment env;
+    DemoService &service = env.service;
     std::unique_ptr<Window> window;
     std::shared_ptr<FakeVideoScreen> screen;
     RecordingAlertPresenter alerts;
@@ -132,7 +132,7 @@ class TestRecipeInfoPanel : public QObject {
     {
         return qobject_cast<Button *>(p->viewWithTag(tag));
     }
-    QString logIn() { return service->demoSessionId(); }
+    QString logIn() { return service.demoSessionId(); }
     QString lastEventAction() const
     {
         const QList<TrackerHit> hits = UsageTracker::sharedTracker().queuedHits();
@@ -161,14 +161,7 @@ private slots:
 
 void TestRecipeInfoPanel::initTestCase()
 {
-    QVERIFY(dir.isValid());
-    qputenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
-    qputenv("XDG_STATE_HOME", dir.filePath("state").toUtf8());
-    service = std::make_unique<DemoService>();
-    QVERIFY2(service->isRunning(), qPrintable(service->errorString()));
-    UserDefaults::standardUserDefaults().setFileName(dir.filePath("defaults.ini"));
-    QVERIFY(Settings::sharedSettings().load(service->clientConfigPath()));
-    Reachability::sharedReachability().setHost(service->baseUrl().toString());
+    QVERIFY2(env.ready(), qPrintable(env.errorString()));
     window = std::make_unique<Window>(QSizeF(1024, 768));
     screen = ViewController::create<FakeVideoScreen>();
     window->setRootViewController(screen);
@@ -183,7 +176,7 @@ void TestRecipeInfoPanel::init()
     UserDefaults::standardUserDefaults().removeObjectForKey(VelUserDefaultsKey::SessionID);
     UserDefaults::standardUserDefaults().removeObjectForKey(VelUserDefaultsKey::VelmoUsername);
     alerts.shown.clear();
-    service->clearFaults();
+    service.clearFaults();
 }
 
 void TestRecipeInfoPanel::cleanup()
@@ -372,7 +365,7 @@ void TestRecipeInfoPanel::favoriteFromThePanel()
         fault.status = qMax(faultStatus, 0);
         fault.drop = faultStatus < 0;
         fault.delayMs = playlistMoves ? 400 : 0;
-        QVERIFY(service->setFault(fault));
+        QVERIFY(service.setFault(fault));
     }
     const RecipeTeaserPtr played = screen->teaser;
     // Two tiles of the played recipe (say, in a row and in the strip) and one of another.
@@ -385,7 +378,7 @@ void TestRecipeInfoPanel::favoriteFromThePanel()
     }
 
     VelRecipeInfoOverlayView *p = panel(VelRecipeInfoOverlayView::Information);
-    const qsizetype requestsBefore = service->requests("/addFavorite.php").size();
+    const qsizetype requestsBefore = service.requests("/addFavorite.php").size();
     button(p, 500)->sendActionsForControlEvents(Control::TouchUpInside);
     if (playlistMoves) {
         screen->teaser = other;
@@ -394,7 +387,7 @@ void TestRecipeInfoPanel::favoriteFromThePanel()
     QTRY_VERIFY_WITH_TIMEOUT(!alerts.shown.isEmpty(), 10000);
     QCOMPARE(alerts.shown.last().spec.message, alert);
     QVERIFY(!ProgressOverlay::overlayForView(screen->view()));
-    const QList<QJsonObject> requests = service->requests("/addFavorite.php");
+    const QList<QJsonObject> requests = service.requests("/addFavorite.php");
     QCOMPARE(requests.size() > requestsBefore, loggedIn); // a dropped connection may be retried
     if (loggedIn)
         QVERIFY(requests.last().value("path").toString().contains("videoId=401001"));
@@ -437,7 +430,7 @@ void TestRecipeInfoPanel::facebookShare()
     QFETCH(QString, alert);
     BrowserAgent browser(mode);
     VelRecipeInfoOverlayView *p = panel(VelRecipeInfoOverlayView::Information);
-    const qsizetype postsBefore = service->requests("/dialog/feed").size();
+    const qsizetype postsBefore = service.requests("/dialog/feed").size();
     button(p, 200)->sendActionsForControlEvents(Control::TouchUpInside);
     QCOMPARE(lastEventAction(), QStringLiteral("ShareVideoOnFacebook"));
     ProgressOverlay *overlay = ProgressOverlay::overlayForView(p);
@@ -451,7 +444,7 @@ void TestRecipeInfoPanel::facebookShare()
     QCOMPARE(alerts.shown.last().spec.title, QStringLiteral("Brantell"));
     QVERIFY(!ProgressOverlay::overlayForView(p));
     QVERIFY(VelFaceBookManager::sharedManager().isSessionOpen());
-    const QList<QJsonObject> dialogs = service->requests("/dialog/feed");
+    const QList<QJsonObject> dialogs = service.requests("/dialog/feed");
     QCOMPARE(dialogs.size() - postsBefore, pressCancel ? 0 : 1);
     if (!pressCancel)
         QVERIFY(dialogs.last().value("path").toString().contains("Lemon%20Tart"));
@@ -462,7 +455,7 @@ void TestRecipeInfoPanel::tweetSheetContents_data()
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("link");
     QTest::addColumn<bool>("hasPicture");
-    const QString base = service ? service->baseUrl().toString() : QString();
+    const QString base = service.baseUrl().toString();
     QTest::newRow("picture and address") << base + "/pictures/tart-320x180.jpg" << base + "/recipes/1001" << true;
     QTest::newRow("no address, picture not on the web") << "file:///etc/hosts" << "" << false;
     QTest::newRow("picture fails") << base + "/pictures/missing" << "javascript:alert(1)" << false;
@@ -475,7 +468,7 @@ void TestRecipeInfoPanel::tweetSheetContents()
     QFETCH(QString, link);
     QFETCH(bool, hasPicture);
     // A bitmap header that claims 20000 x 20000 pixels.
-    QVERIFY(service->setFault({"/pictures/huge", 0, 0, false, true, QByteArray("P4\n20000 20000\n") + QByteArray(64, '\0')}));
+    QVERIFY(service.setFault({"/pictures/huge", 0, 0, false, true, QByteArray("P4\n20000 20000\n") + QByteArray(64, '\0')}));
     screen->detail->mPictureURL = picture;
     screen->detail->mURL = link;
     VelRecipeInfoOverlayView *p = panel(VelRecipeInfoOverlayView::Information);
@@ -531,19 +524,19 @@ void TestRecipeInfoPanel::tweetOutcome()
     auto online = qScopeGuard([&reachability, offline, this] {
         if (!offline)
             return;
-        reachability.setHost(service->baseUrl().toString());
+        reachability.setHost(service.baseUrl().toString());
         reachability.setUsesSystemState(true);
         QSignalSpy probed(&reachability, &Reachability::probeFinished);
         reachability.probe();
         probed.wait(5000);
     });
-    const QString intent = service->setting(SettingKey::SocialTweetIntentUrl);
+    const QString intent = service.setting(SettingKey::SocialTweetIntentUrl);
     Settings::sharedSettings().setValue(SettingKey::SocialTweetIntentUrl, intentConfigured ? intent : QString());
     std::optional<BrowserAgent> agent;
     if (browser)
         agent.emplace(BrowserAgent::Mode::NeverReturn);
     screen->detail->mTitle = "Mac & Cheese + Crème brûlée";
-    screen->detail->mURL = service->baseUrl().toString() + "/recipes/1001?a=1&b=2";
+    screen->detail->mURL = service.baseUrl().toString() + "/recipes/1001?a=1&b=2";
     VelRecipeInfoOverlayView *p = panel(VelRecipeInfoOverlayView::Information);
 
     button(p, 300)->sendActionsForControlEvents(Control::TouchUpInside);
@@ -552,7 +545,7 @@ void TestRecipeInfoPanel::tweetOutcome()
     const QString shownLink = screen->detail->mURL;
     // The playlist moves on while the sheet is open: what was shown is what goes out.
     screen->detail = fixtureDetail();
-    screen->detail->mURL = service->baseUrl().toString() + "/recipes/1002";
+    screen->detail->mURL = service.baseUrl().toString() + "/recipes/1002";
     p->didRecieveRecipeInformation();
     if (sheet) {
         if (post)

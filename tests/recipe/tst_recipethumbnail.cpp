@@ -80,7 +80,7 @@ class TstRecipeThumbnail : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
+        QVERIFY2(f.prepare(), qPrintable(f.env.errorString()));
         window = std::make_unique<Window>(QSizeF(1024, 768));
         root = ViewController::create<FakeRoot>();
         window->setRootViewController(root);
@@ -253,41 +253,54 @@ private slots:
         QVERIFY(teaser->mRecipeImage.isNull());
     }
 
-    // Whatever way the add fails, the tile says so and gives the screen back.
-    void failedFavoriteAddLiftsTheOverlay_data()
+    // Whatever way a change fails, the tile says so, gives the screen back and keeps its button
+    // and the list as they were.
+    void failedFavoriteChangeLiftsTheOverlay_data()
     {
+        QTest::addColumn<bool>("removal"); // the close button of the favorites list
         QTest::addColumn<bool>("validSession");
         QTest::addColumn<int>("status");  // 0: none
         QTest::addColumn<bool>("drop");   // the connection closes without an answer
         QTest::addColumn<bool>("reset");  // the connection is reset
-        QTest::newRow("refused") << false << 0 << false << false;
-        QTest::newRow("bad status") << true << 500 << false << false;
-        QTest::newRow("connection dropped") << true << 0 << true << false;
-        QTest::newRow("connection reset") << true << 0 << false << true;
+        for (const bool removal : {false, true}) {
+            const char *change = removal ? "removal" : "add";
+            QTest::addRow("%s refused", change) << removal << false << 0 << false << false;
+            QTest::addRow("%s, bad status", change) << removal << true << 500 << false << false;
+            QTest::addRow("%s, connection dropped", change) << removal << true << 0 << true << false;
+            QTest::addRow("%s, connection reset", change) << removal << true << 0 << false << true;
+        }
     }
-    void failedFavoriteAddLiftsTheOverlay()
+    void failedFavoriteChangeLiftsTheOverlay()
     {
+        QFETCH(bool, removal);
         QFETCH(bool, validSession);
         QFETCH(int, status);
         QFETCH(bool, drop);
         QFETCH(bool, reset);
         logIn(validSession);
+        const RecipeTeaserPtr teaser = makeTeaser("15");
+        if (removal) {
+            root->mode = 3;
+            VelAppGlobals::sharedAppGlobals().mFavoritesArray()->append(teaser);
+        }
+        const RecipeTeaserList before = *VelAppGlobals::sharedAppGlobals().mFavoritesArray();
         if (status || drop || reset) {
-            DemoService::Fault fault{"/addFavorite.php", status, 0, drop};
+            DemoService::Fault fault{removal ? "/removeFavorite.php" : "/addFavorite.php", status, 0, drop};
             fault.reset = reset;
             QVERIFY(f.service.setFault(fault));
         }
-        auto shown = tile(makeTeaser("15"));
+        auto shown = tile(teaser);
         root->view()->addSubview(shown.get());
         alerts.shown.clear();
         shown->editMyFavorites();
         QVERIFY(ProgressOverlay::overlayForView(root->view()));
         QVERIFY(!shown->addToFavBtn()->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!alerts.shown.isEmpty(), 10000);
-        QCOMPARE(alerts.shown.last().spec.message, QString("Video not added to Favorites!"));
+        QCOMPARE(alerts.shown.last().spec.message,
+                 removal ? QString("Video not deleted from favorites!") : QString("Video not added to Favorites!"));
         QVERIFY(!ProgressOverlay::overlayForView(root->view()));
         QVERIFY(shown->addToFavBtn()->isEnabled());
-        QVERIFY(VelAppGlobals::sharedAppGlobals().mFavoritesArray()->isEmpty());
+        QCOMPARE(*VelAppGlobals::sharedAppGlobals().mFavoritesArray(), before);
         QVERIFY(f.service.clearFaults());
         shown->removeFromSuperview();
     }

@@ -113,7 +113,7 @@ class TstPhoneSearch : public QObject {
     QStringList searches()
     {
         QStringList paths;
-        for (const QJsonObject &request : f.service->requests("/recipes.php").mid(seenSearches))
+        for (const QJsonObject &request : f.service.requests("/recipes.php").mid(seenSearches))
             paths << request.value("path").toString();
         return paths;
     }
@@ -142,20 +142,20 @@ class TstPhoneSearch : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(f.prepare(), qPrintable(f.service ? f.service->errorString() : QString()));
+        QVERIFY2(f.prepare(), qPrintable(f.env.errorString()));
         Storyboard::registerClass<VelCategorySearchViewController>("main_iPhone", "VelCategorySearchViewController");
     }
 
     void init()
     {
         alerts = std::make_unique<RecordingAlertPresenter>();
-        seenSearches = f.service->requests("/recipes.php").size();
+        seenSearches = f.service.requests("/recipes.php").size();
         f.showRoot();
     }
 
     void cleanup()
     {
-        f.service->clearFaults();
+        f.service.clearFaults();
         search.reset();
         f.closeRoot();
         alerts.reset();
@@ -181,7 +181,7 @@ private slots:
 
     void noCategoriesShowOneEmptyHeader()
     {
-        QVERIFY(f.service->setFault({.path = "/categoryMapper.php", .replaceBody = true, .body = R"({"status":"ok"})"}));
+        QVERIFY(f.service.setFault({.path = "/categoryMapper.php", .replaceBody = true, .body = R"({"status":"ok"})"}));
         open();
         QTRY_COMPARE(alertMessages(), QStringList{"There are no categories for search."});
         QCOMPARE(table()->numberOfSections(), 1);
@@ -267,7 +267,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!f.root->presentedViewController(), 10000);
         QCOMPARE(searches(), QStringList{sent});
         QCOMPARE(f.root->caption, caption);
-        QVERIFY(f.root->searchURL.endsWith(QString(sent).replace("***", f.service->setting(SettingKey::AccessToken))));
+        QVERIFY(f.root->searchURL.endsWith(QString(sent).replace("***", f.service.setting(SettingKey::AccessToken))));
         QVERIFY(!f.root->results.isEmpty());
         QVERIFY(f.root->relayouts.isEmpty());
         QVERIFY(alerts->shown.isEmpty());

@@ -151,8 +151,7 @@ class TstSearchScreen : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
-        Storyboard::registerClass<VelSearchViewController>("MainStoryboard", "SearchViewController");
+        QVERIFY2(f.prepare(), qPrintable(f.env.errorString()));
         f.showScreen();
         QTRY_VERIFY_WITH_TIMEOUT(!browse()->pager().allChannelDetails().isEmpty(), 20000);
     }

@@ -20,11 +20,12 @@
 #include "service/VelRequestType.h"
 #include "subtitle/SFSubtitleParserService.h"
 #include "subtitle/SFSubtitleTrack.h"
-#include "support/DemoClient.h"
 #include "support/DemoService.h"
 #include "support/RecordingAlertPresenter.h"
-#include "support/RecordingNotifications.h"
+#include "service/ServiceNotifications.h"
+#include "support/NotificationRecorder.h"
 #include "support/RecordingScreen.h"
+#include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -115,8 +116,9 @@ private:
     bool arm(Fault fault, const QString &path);
     QString outcome(const Kind &kind, const QString &base);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<DemoService> m_service;
+    QTemporaryDir m_dir; // the media the service serves, the caches, the tracker's queue
+    std::unique_ptr<TestEnvironment> m_env;
+    DemoService *m_service = nullptr;
     std::unique_ptr<UsageTracker> m_tracker;
     std::optional<Settings> m_settings;
     QString m_session;
@@ -213,10 +215,9 @@ void TstFaultMatrix::initTestCase()
     QVERIFY(srt.open(QIODevice::WriteOnly));
     srt.write(kSrt.toUtf8());
     srt.close();
-    m_service = std::make_unique<DemoService>(QStringList{"--media", m_dir.filePath("media")});
-    QVERIFY2(m_service->isRunning(), qPrintable(m_service->errorString()));
-
-    QVERIFY(DemoClient::use(*m_service, m_dir));
+    m_env = std::make_unique<TestEnvironment>(QStringList{"--media", m_dir.filePath("media")});
+    m_service = &m_env->service;
+    QVERIFY2(m_env->ready(), qPrintable(m_env->errorString()));
     Settings::sharedSettings().setValue(SettingKey::ReachabilityHost, m_service->baseUrl().toString());
     m_settings = Settings::sharedSettings();
     NetworkAccess::enableDiskCache(8 << 20, m_dir.filePath("pictures"));
@@ -283,7 +284,7 @@ QString TstFaultMatrix::runManager(const QString &base, const std::function<void
 {
     pointAt(base);
     RecordingAlertPresenter alerts;
-    RecordingNotifications posted;
+    NotificationRecorder posted(serviceNotifications());
     RecordingScreen screen;
     if (!screen.send(send))
         return QString();

@@ -1,9 +1,8 @@
 #include "model/RecipeTeaser.h"
-#include "platform/net/Reachability.h"
 #include "service/VelFavoritesStore.h"
 #include "service/VelUserDefaultsKeys.h"
-#include "support/DemoClient.h"
 #include "support/DemoService.h"
+#include "support/TestEnvironment.h"
 #include "support/RecordingAlertPresenter.h"
 
 #include <QSignalSpy>
@@ -27,8 +26,8 @@ RecipeTeaserPtr teaser(const QString &recipeID, const QString &nodeID)
 class TstFavoritesStore : public QObject {
     Q_OBJECT
 
-    DemoService m_service;
-    QTemporaryDir m_dir;
+    TestEnvironment m_env;
+    DemoService &m_service = m_env.service;
     RecordingAlertPresenter m_alerts;
     VelFavoritesStore &m_store = VelFavoritesStore::sharedStore();
 
@@ -49,9 +48,7 @@ class TstFavoritesStore : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_service.isRunning(), qPrintable(m_service.errorString()));
-        QVERIFY(DemoClient::use(m_service, m_dir));
-        Reachability::sharedReachability().setHost(m_service.baseUrl().toString());
+        QVERIFY2(m_env.ready(), qPrintable(m_env.errorString()));
     }
     void init() { QVERIFY(m_service.clearFaults()); }
 

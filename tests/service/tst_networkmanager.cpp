@@ -7,13 +7,13 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "service/VelNetworkManager.h"
-#include "support/DemoClient.h"
 #include "support/DemoService.h"
+#include "support/TestEnvironment.h"
 #include "support/RecordingAlertPresenter.h"
-#include "support/RecordingNotifications.h"
+#include "service/ServiceNotifications.h"
+#include "support/NotificationRecorder.h"
 #include "support/RecordingScreen.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -31,8 +31,7 @@ class TstNetworkManager : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_service.isRunning(), qPrintable(m_service.errorString()));
-        QVERIFY(DemoClient::use(m_service, m_dir));
+        QVERIFY2(m_env.ready(), qPrintable(m_env.errorString()));
     }
     void init() { m_service.clearFaults(); }
 
@@ -100,11 +99,11 @@ private slots:
         QCOMPARE(favorites[0]->mRecipeID, teaser->mRecipeID);
 
         // After a login the screen asks for type 29; the answer still comes to the delegate.
-        RecordingNotifications posted({VelNotification::FavListDone, VelNotification::FavListFailed});
+        NotificationRecorder posted({VelNotification::FavListDone, VelNotification::FavListFailed});
         send([](auto *m) { m->mReqType = VelRequestType::FavoriteListAfterLogin; m->requestForFavList(); }, &screen);
         QCOMPARE(screen.calls[5].type, 29);
         QCOMPARE(screen.calls[5].data.value<RecipeTeaserList>().size(), 1);
-        QVERIFY(posted.seen.isEmpty());
+        QVERIFY(posted.received.isEmpty());
 
         send([&](auto *m) { m->requestForLogOut(session); }, &screen);
         QVERIFY(screen.calls[6].ok);
@@ -128,7 +127,7 @@ private slots:
 
     void launchMessageAndStoreLookup()
     {
-        RecordingNotifications posted({VelNotification::InitialAlertUrlDone, VelNotification::InitialAlertUrlFailed,
+        NotificationRecorder posted({VelNotification::InitialAlertUrlDone, VelNotification::InitialAlertUrlFailed,
                        VelNotification::AppInfoDone});
         RecordingScreen screen;
         QVERIFY(m_service.setLaunchMessage(QJsonObject{
@@ -136,18 +135,18 @@ private slots:
             {"data", QJsonObject{{"messageDetail", "Crème brûlée week!"}, {"actionButtonTitle", "Go"}}}}));
         send([](auto *m) { m->mReqType = VelRequestType::InitialLaunchAlert; m->initialLaunchAlertRequest(); }, &screen);
         QCOMPARE(posted.names(), QStringList{VelNotification::InitialAlertUrlDone});
-        QCOMPARE(posted.seen[0].userInfo->value("messageDetail").toString(),
+        QCOMPARE(posted.received[0].userInfo->value("messageDetail").toString(),
                  QStringLiteral("Crème brûlée week!"));
         QVERIFY(m_service.setLaunchMessage(QJsonObject{{"status", "No"}}));
         send([](auto *m) { m->mReqType = VelRequestType::InitialLaunchAlert; m->initialLaunchAlertRequest(); }, &screen);
-        QCOMPARE(posted.seen[1].name, QString(VelNotification::InitialAlertUrlFailed));
-        QVERIFY(!posted.seen[1].userInfo);
+        QCOMPARE(posted.received[1].name, QString(VelNotification::InitialAlertUrlFailed));
+        QVERIFY(!posted.received[1].userInfo);
 
         QVERIFY(m_service.setStoreVersion("1.10"));
         send([](auto *m) { m->getAppInfo(Settings::sharedSettings().value(SettingKey::StoreAppId)); },
              &screen);
-        QCOMPARE(posted.seen[2].name, QString(VelNotification::AppInfoDone));
-        QCOMPARE(posted.seen[2].userInfo->value("results").toList().value(0).toMap().value("version"),
+        QCOMPARE(posted.received[2].name, QString(VelNotification::AppInfoDone));
+        QCOMPARE(posted.received[2].userInfo->value("results").toList().value(0).toMap().value("version"),
                  QVariant("1.10"));
         // every one of them also reached the delegate as a success without data
         QCOMPARE(screen.calls.size(), 3);
@@ -192,14 +191,14 @@ private slots:
         fault.path = "/login.php";
         fault.status = 404;
         QVERIFY(m_service.setFault(fault));
-        RecordingNotifications posted;
+        NotificationRecorder posted(serviceNotifications());
         RecordingScreen screen;
         send([](auto *m) { m->requestForVelmoLoginWithURL("user=demo&pass=demo"); }, &screen);
         QCOMPARE(screen.calls.size(), 1);
         QVERIFY(!screen.calls[0].ok);
         QCOMPARE(screen.calls[0].type, 23);
         QVERIFY(screen.calls[0].message.isNull());
-        QVERIFY(posted.seen.isEmpty());
+        QVERIFY(posted.received.isEmpty());
     }
 
     void connectionFailures_data()
@@ -238,7 +237,7 @@ private slots:
         VelAppGlobals::sharedAppGlobals().setMConfigDict(
             {{"AppLoggerURL", "http://127.0.0.1:1/log?%@%@%@%@"}});
         RecordingAlertPresenter alerts;
-        RecordingNotifications posted;
+        NotificationRecorder posted(serviceNotifications());
         RecordingScreen screen;
         send(call, &screen);
         Settings::sharedSettings() = saved;
@@ -247,7 +246,7 @@ private slots:
 
         QVERIFY(screen.calls.isEmpty());
         QCOMPARE(posted.names(), notification.isEmpty() ? QStringList() : QStringList{notification});
-        for (const auto &n : posted.seen)
+        for (const auto &n : posted.received)
             QVERIFY(!n.userInfo && n.object.isNull());
         QCOMPARE(alerts.shown.size(), alert ? 1 : 0);
         if (alert) {
@@ -263,7 +262,7 @@ private slots:
         fault.path = "/getFavorites.php";
         fault.drop = true;
         QVERIFY(m_service.setFault(fault));
-        RecordingNotifications posted;
+        NotificationRecorder posted(serviceNotifications());
         RecordingScreen screen;
         send([](auto *m) { m->requestForFavList(); }, &screen);
         QVERIFY(screen.calls.isEmpty());
@@ -294,7 +293,7 @@ private slots:
         fault.replaceBody = true;
         fault.body = "{\"status\": \"ok\", \"channels\": [";
         QVERIFY(m_service.setFault(fault));
-        RecordingNotifications posted;
+        NotificationRecorder posted(serviceNotifications());
         RecordingScreen screen;
         send(call, &screen);
         QCOMPARE(screen.calls.size(), 1);
@@ -311,8 +310,8 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_dir;
-    DemoService m_service;
+    TestEnvironment m_env;
+    DemoService &m_service = m_env.service;
 };
 
 QTEST_MAIN(TstNetworkManager)

@@ -31,7 +31,7 @@ void RatingPrompt::appLaunched()
     if (launches >= kLaunchThreshold) {
         // Marked before the answer, so closing the window on the alert does not mean asking again.
         defaults.setObject(true, kAskedKey);
-        showAlert(QStringLiteral("Brantell"),
+        showAlert(alertTitle(),
                   QStringLiteral("Enjoying Brantell? Would you take a moment to rate it in the store?"),
                   this, QStringLiteral("Not now"), QStringLiteral("Rate"));
     }

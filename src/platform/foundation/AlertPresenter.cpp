@@ -1,5 +1,6 @@
 #include "platform/foundation/AlertPresenter.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
 namespace {
@@ -14,6 +15,11 @@ AlertPresenter *AlertPresenter::current()
 void AlertPresenter::setCurrent(AlertPresenter *presenter)
 {
     g_presenter = presenter;
+}
+
+QString alertTitle()
+{
+    return Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleDisplayName")).toString();
 }
 
 void showAlert(const QString &title, const QString &message, AlertViewDelegate *delegate,

@@ -28,6 +28,9 @@ public:
     static void setCurrent(AlertPresenter *presenter); // not owned
 };
 
+// The title of the application's alerts: its display name.
+QString alertTitle();
+
 // The one alert helper every screen uses: title, message, optional delegate, cancel button and
 // optional second button; tag 99.
 void showAlert(const QString &title, const QString &message, AlertViewDelegate *delegate,

@@ -87,7 +87,7 @@ QList<ViewController *> ViewController::visibleChildren() const
 
 void ViewController::beginAppearanceTransition(bool appearing, bool animated)
 {
-    const int state = appearing ? 1 : 2;
+    const Appearance state = appearing ? Appearance::Appearing : Appearance::Disappearing;
     if (m_appearanceState == state)
         return;
     m_appearanceState = state;
@@ -103,11 +103,11 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
 
 void ViewController::endAppearanceTransition()
 {
-    const int state = m_appearanceState;
-    if (state == 0)
+    const Appearance state = m_appearanceState;
+    if (state == Appearance::None)
         return;
-    m_appearanceState = 0;
-    if (state == 1)
+    m_appearanceState = Appearance::None;
+    if (state == Appearance::Appearing)
         viewDidAppear(m_appearanceAnimated);
     else
         viewDidDisappear(m_appearanceAnimated);

@@ -97,6 +97,7 @@ private:
     QString m_storyboardIdentifier;
     bool m_transitioning = false;
     QList<std::function<void()>> m_pendingTransitions;
-    int m_appearanceState = 0; // 0 none, 1 appearing, 2 disappearing
+    enum class Appearance { None, Appearing, Disappearing };
+    Appearance m_appearanceState = Appearance::None;
     bool m_appearanceAnimated = false;
 };

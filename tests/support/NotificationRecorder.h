@@ -6,16 +6,23 @@
 #include <QObject>
 #include <QStringList>
 
-// Records the notifications of the given names that one sender posts.
+// Records the notifications of the given names posted while it lives, by one sender when given.
 class NotificationRecorder : public QObject {
-    Q_OBJECT
 public:
-    NotificationRecorder(const QStringList &names, const QObject *sender)
+    explicit NotificationRecorder(const QStringList &names, const QObject *sender = nullptr)
     {
-        for (const QString &name : names) {
+        for (const QString &name : names)
             NotificationCenter::defaultCenter().addObserver(
                 this, name, [this](const Notification &n) { received.append(n); }, sender);
-        }
+    }
+    ~NotificationRecorder() override { NotificationCenter::defaultCenter().removeObserver(this); }
+
+    QStringList names() const
+    {
+        QStringList out;
+        for (const Notification &n : received)
+            out << n.name;
+        return out;
     }
 
     QList<Notification> named(const QString &name) const
