@@ -410,18 +410,19 @@ void VelCategoryViewController::getSelectedSubcategory(int index)
 {
     m_isMenuOpened = false;
     m_isLazyLoading = false;
-    if (index == m_subCategoryIndex)
-        return;
     const ChannelItemPtr item = m_pager.subcategoryAt(index);
-    if (!item)
+    // The shown subcategory is asked again only while it has no page: its first one failed.
+    if (!item || (index == m_subCategoryIndex && item->didLoadItems))
         return;
     m_subCategoryIndex = index;
     renderCategoryCaptionText(item->mCategoryName);
     hideProgress();
     // What was loaded before shows at once; an ended subcategory is not asked again, which would
-    // only repeat its last page.
+    // only repeat its last page. The rows before are not this subcategory's.
     if (item->didLoadItems)
         setImagesInScrollviewFromArray(item->mCategoryItems);
+    else
+        showNoTeasers();
     if (item->didLoadItems && item->didReachLastIndex)
         return;
     showProgress();
@@ -533,6 +534,18 @@ void VelCategoryViewController::relayoutPageItems(int page)
     m_circularScrollView->scrollToPage(page, true);
 }
 
+void VelCategoryViewController::sessionEnded()
+{
+    if (m_pager.loadMode() != VelLoadMode::Favorites)
+        return;
+    m_pager.setLoadMode(VelLoadMode::Channels);
+    hideProgress(); // a list still on its way is the ended session's
+    showNoTeasers();
+    resetToHome();
+    if (VelMenuViewController *side = menuViewController())
+        side->setSelectedCatIndex(0);
+}
+
 void VelCategoryViewController::resetToHome()
 {
     if (m_circularScrollView)
@@ -636,6 +649,7 @@ void VelCategoryViewController::loadDataWithFavoritesSelection()
     if (!VelNetworkManager::checkInternet())
         return;
     showProgress();
+    m_favoritesSession = UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID);
     auto *manager = new VelNetworkManager();
     manager->setDelegate(this);
     manager->requestForFavList();
@@ -694,6 +708,10 @@ void VelCategoryViewController::didRecieveDataSuccessfully(const QVariant &data,
         return;
     hideProgress();
     m_isLazyLoading = false;
+    if (m_favoritesSession != UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID)) {
+        qCInfo(lcBrowse) << "favorites of an ended session dropped";
+        return;
+    }
     const RecipeTeaserList favorites = data.value<RecipeTeaserList>();
     if (!favorites.isEmpty()) {
         VelFavoritesStore::sharedStore().clear();

@@ -141,6 +141,7 @@ public:
     void getSelectedSubcategory(int index) override;
     void setMenuStatus(bool open) override { m_isMenuOpened = open; }
     void enablePageStrip() override;
+    void sessionEnded() override;
 
     // Tiles
     void thumbnailDidLaunchInfoForIndex(VelCategoryImageView *tile, int index) override;
@@ -210,6 +211,8 @@ private:
     RecipeTeaserList m_allSearchDetails;
     QString m_searchURL;
     QString m_searchFilterText;
+    // The session the favorites list was asked for: an answer for an ended one is dropped.
+    QString m_favoritesSession;
     bool m_isLazyLoading = false;
     bool m_isMenuOpened = false;
     bool m_isSearchButtonClicked = false;
