@@ -370,6 +370,17 @@ private slots:
                                 "loadFailureAlertsAndClosesTheVideo, castBeforeTheApplicationRuns")
               << QStringLiteral("cast pause, seek / -: not produced: the receiver emulator has no fault for a single "
                                 "media command; a lost connection is the connect row");
+        // Not yet driven through a root screen; the screens' own tests fail some of their requests.
+        const QList<std::pair<const char *, const char *>> elsewhere{
+            {"tile tap -> detail, panel and phone information", "tst_phoneinfo failedDetailLeavesTheScreen"},
+            {"favorite add/remove from a tile", "tst_recipethumbnail failedFavoriteAddLiftsTheOverlay"},
+            {"search categories, search", "tst_searchscreen failedSearchesAlert, failedCategoriesAlertButKeywordsStillWork"},
+            {"social login", "tst_socialsession failedLoginClosesTheSession"},
+            {"playlist step, login, logout, share", "-"},
+        };
+        for (const auto &[action, covered] : elsewhere)
+            table << QStringLiteral("%1 / %2: not in this matrix (in part: %3)")
+                         .arg(QLatin1String(action), faults, QLatin1String(covered));
         qInfo().noquote() << "Dead-end matrix (" << kDeadlineMs << "ms deadline):";
         for (const QString &line : std::as_const(table))
             qInfo().noquote() << "  " << line;
