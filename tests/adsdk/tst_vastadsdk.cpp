@@ -248,9 +248,9 @@ void TestVastAdSdk::faultsEndAnAcceptedShowInBoundedTime_data()
     QTest::newRow("entities") << "/ads/vast/entity" << none << 9 << "";
     QTest::newRow("HTML") << "/ads/vast/html" << none << 9 << "";
     QTest::newRow("live stream") << "/ads/vast/live" << none << 9 << "202";
-    // The player then knows a length for the live window before its first frame.
-    QTest::newRow("live stream, first segment slow")
-        << "/ads/vast/live" << DemoService::Fault{.path = "/media/hls/segment0.ts", .delayMs = 1500} << 9 << "202";
+    // Told before it plays: a verdict at the first frame would come late, or never.
+    QTest::newRow("live stream, first segment late")
+        << "/ads/vast/live" << DemoService::Fault{.path = "/media/hls/segment0.ts", .delayMs = 6000} << 9 << "202";
     QTest::newRow("wrapper loop") << "/ads/vast/wrapper-loop" << none << 9 << "302";
     QTest::newRow("six wrappers") << "/ads/vast/wrapper?depth=6" << none << 9 << "302";
     QTest::newRow("server 500") << "/ads/vast" << DemoService::Fault{.path = "/ads/vast", .status = 500} << 9 << "";
