@@ -246,18 +246,19 @@ void VelCategoryViewController::getSelectedSubcategory(int index)
 {
     m_isMenuOpened = false;
     m_isLazyLoading = false;
-    if (index == m_subCategoryIndex)
-        return;
     const ChannelItemPtr item = m_pager.subcategoryAt(index);
-    if (!item)
+    // The shown subcategory is asked again only while it has no page: its first one failed.
+    if (!item || (index == m_subCategoryIndex && item->didLoadItems))
         return;
     m_subCategoryIndex = index;
     renderCategoryCaptionText(item->mCategoryName);
     hideProgress();
     // What was loaded before shows at once; an ended subcategory is not asked again, which would
-    // only repeat its last page.
+    // only repeat its last page. The rows before are not this subcategory's.
     if (item->didLoadItems)
         setImagesInScrollviewFromArray(item->mCategoryItems);
+    else
+        showNoTeasers();
     if (item->didLoadItems && item->didReachLastIndex)
         return;
     showProgress();
@@ -340,6 +341,18 @@ void VelCategoryViewController::relayoutScrollViewItemsToSearch()
 void VelCategoryViewController::relayoutPageItems(int page)
 {
     circularScrollView()->scrollToPage(page, true);
+}
+
+void VelCategoryViewController::sessionEnded()
+{
+    if (m_pager.loadMode() != VelLoadMode::Favorites)
+        return;
+    m_pager.setLoadMode(VelLoadMode::Channels);
+    hideProgress(); // a list still on its way is the ended session's
+    showNoTeasers();
+    resetToHome();
+    if (VelMenuViewController *side = menuViewController())
+        side->setSelectedCatIndex(0);
 }
 
 void VelCategoryViewController::resetToHome()

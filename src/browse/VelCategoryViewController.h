@@ -116,6 +116,7 @@ public:
     void getSelectedSubcategory(int index) override;
     void setMenuStatus(bool open) override { m_isMenuOpened = open; }
     void enablePageStrip() override;
+    void sessionEnded() override;
 
     // Tiles
     void thumbnailDidLaunchInfoForIndex(VelCategoryImageView *tile, int index) override;

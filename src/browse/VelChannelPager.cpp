@@ -11,6 +11,8 @@
 #include "service/VelEndpoints.h"
 #include "service/VelNetworkManager.h"
 
+#include <utility>
+
 VelChannelPager::VelChannelPager(VelChannelPagerListener *listener, QObject *parent, Form form)
     : QObject(parent), m_listener(listener), m_form(form)
 {
@@ -116,6 +118,7 @@ ChannelItemPtr VelChannelPager::subcategoryAt(int subcategory) const
 
 void VelChannelPager::cancelAllOperations()
 {
+    m_failureToTell = false; // what failed belongs to rows no longer asked for
     pendingOperations().downloadOperationsQueue()->cancelAllOperations();
 }
 
@@ -227,11 +230,9 @@ void VelChannelPager::getChannelItemsForRowWithURL(const QString &url, const Ind
         },
         [this, indexPath](HttpGetOperation *op, const QString &error) {
             qCInfo(lcBrowse) << "getChannelItemsForRowWithURL: failed," << error;
-            const bool shown = indexPath.row == m_selectedChannel && m_loadMode == VelLoadMode::Channels;
-            finishOperation(indexPath, op);
             // The viewer chose this channel and sees no rows: say why; the tab asks again.
-            if (shown)
-                showAlert(alertTitle(), QStringLiteral("Unable to connect Server!"), nullptr, QStringLiteral("OK"));
+            m_failureToTell |= indexPath.row == m_selectedChannel && m_loadMode == VelLoadMode::Channels;
+            finishOperation(indexPath, op);
         });
     operations.downloadInProgress().insert(indexPath, operation);
     operations.downloadOperationsQueue()->addOperation(operation);
@@ -299,8 +300,11 @@ void VelChannelPager::finishOperation(const IndexPath &indexPath, HttpGetOperati
     VelQueueOperations::OperationTable &inProgress = pendingOperations().downloadInProgress();
     if (inProgress.value(indexPath).get() == operation)
         inProgress.remove(indexPath);
-    if (inProgress.isEmpty())
-        m_listener->pagerHideProgress();
+    if (!inProgress.isEmpty())
+        return;
+    m_listener->pagerHideProgress();
+    if (std::exchange(m_failureToTell, false))
+        showAlert(alertTitle(), QStringLiteral("Unable to connect Server!"), nullptr, QStringLiteral("OK"));
 }
 
 void VelChannelPager::getCategoryItemsForSectionwithURL(const QString &url, const IndexPath &indexPath)
@@ -328,8 +332,11 @@ void VelChannelPager::getCategoryItemsForSectionwithURL(const QString &url, cons
             if (retry)
                 getCategoryItemsForSectionwithURL(url, indexPath);
         },
-        [this, indexPath](HttpGetOperation *op, const QString &error) {
+        [this, indexPath, item](HttpGetOperation *op, const QString &error) {
             qCInfo(lcBrowse) << "getCategoryItemsForSectionwithURL: failed," << error;
+            // A row shown without its page (a first one or the next) is said once; the row
+            // keeps its place, so the next flick asks again.
+            m_failureToTell |= isShown(subcategoryOf(indexPath), item);
             finishOperation(indexPath, op);
         });
     VelQueueOperations &operations = pendingOperations();
@@ -337,13 +344,19 @@ void VelChannelPager::getCategoryItemsForSectionwithURL(const QString &url, cons
     operations.downloadOperationsQueue()->addOperation(operation);
 }
 
+// A page belongs to the subcategory it was asked for: after a channel change the same number
+// names another subcategory.
+bool VelChannelPager::isShown(int subcategory, const ChannelItemPtr &item) const
+{
+    return subcategory >= 0 && subcategory < m_itemsForChannel.size()
+        && m_itemsForChannel.at(subcategory).channelItem == item;
+}
+
 bool VelChannelPager::handlePageAnswer(const IndexPath &indexPath, const ChannelItemPtr &item,
                                        const QByteArray &body)
 {
     const int s = subcategoryOf(indexPath);
-    // A page belongs to the subcategory it was asked for: after a channel change the same
-    // number names another subcategory, which must not receive it.
-    if (s >= m_itemsForChannel.size() || m_itemsForChannel.at(s).channelItem != item) {
+    if (!isShown(s, item)) {
         qCInfo(lcBrowse) << "getCategoryItemsForSectionwithURL: answer for a row no longer shown dropped";
         return false;
     }

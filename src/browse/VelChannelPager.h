@@ -84,6 +84,7 @@ private:
     // True when the answer must be asked for again.
     bool handleChannelListAnswer(int row, HttpGetOperation *operation, const QByteArray &body);
     void finishOperation(const IndexPath &indexPath, HttpGetOperation *operation);
+    bool isShown(int subcategory, const ChannelItemPtr &item) const;
     bool handlePageAnswer(const IndexPath &indexPath, const ChannelItemPtr &item, const QByteArray &body);
     void countLoadedSection(int section);
     // An answer without data: true while it is to be asked for again, else the viewer is told.
@@ -93,6 +94,8 @@ private:
     VelChannelPagerListener *m_listener;
     Form m_form;
     int m_apiCallCount = 0;
+    // A request for what the viewer sees failed; said once nothing is left in flight.
+    bool m_failureToTell = false;
     VelLoadMode m_loadMode = VelLoadMode::Channels;
     QList<QVariantMap> m_allChannelDetails;
     int m_selectedChannel = 0;

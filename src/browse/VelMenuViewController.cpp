@@ -201,6 +201,8 @@ void VelMenuViewController::alertViewClickedButtonAtIndex(int, int buttonIndex)
         return;
     m_loggedStatusLabel->setText(QStringLiteral("Login"));
     m_userNameLabel->setText(QStringLiteral("Welcome Guest"));
+    if (m_delegate)
+        m_delegate->sessionEnded();
 }
 
 void VelMenuViewController::myFavorites()

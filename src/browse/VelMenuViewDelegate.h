@@ -16,4 +16,6 @@ public:
     virtual void setLoadController(VelLoadMode mode) = 0;
     // The menu closed: the page strip takes input again.
     virtual void enablePageStrip() = 0;
+    // The viewer logged out: nothing of the session stays on screen.
+    virtual void sessionEnded() {}
 };

@@ -5,11 +5,13 @@
 #include "cast/VelCastSessionController.h"
 #include "model/RecipeTeaser.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Storyboard.h"
 #include "service/VelFavoritesStore.h"
 #include "service/VelNetworkManager.h"
 #include "service/VelRequestType.h"
+#include "service/VelUserDefaultsKeys.h"
 
 VelRootScreenCore::VelRootScreenCore(ViewController *screen, VelChannelPager::Form form,
                                      const QString &videoStoryboard, const QString &videoIdentifier)
@@ -50,6 +52,7 @@ bool VelRootScreenCore::requestFavoritesList()
     if (!VelNetworkManager::checkInternet())
         return false;
     showProgress();
+    m_favoritesSession = UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID);
     auto *manager = new VelNetworkManager();
     manager->setDelegate(this);
     manager->requestForFavList();
@@ -153,6 +156,10 @@ void VelRootScreenCore::didRecieveDataSuccessfully(const QVariant &data, VelRequ
         return;
     hideProgress();
     favoritesListAnswered();
+    if (m_favoritesSession != UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID)) {
+        qCInfo(lcBrowse) << "favorites of an ended session dropped";
+        return;
+    }
     const RecipeTeaserList favorites = data.value<RecipeTeaserList>();
     if (!favorites.isEmpty()) {
         VelFavoritesStore::sharedStore().clear();

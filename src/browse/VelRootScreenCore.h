@@ -115,4 +115,6 @@ private:
     std::unique_ptr<VelCastSessionController> m_castSession;
     QString m_searchURL;
     QString m_searchFilterText;
+    // The session the favorites list was asked for: an answer for an ended one is dropped.
+    QString m_favoritesSession;
 };

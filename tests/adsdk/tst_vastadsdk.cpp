@@ -2,6 +2,7 @@
 
 #include "platform/adsdk/AdMediaCache.h"
 #include "platform/adsdk/AdPlaybackView.h"
+#include "platform/adsdk/HlsLiveProbe.h"
 #include "platform/adsdk/TrackingPinger.h"
 #include "platform/adsdk/VastAdSdk.h"
 #include "platform/foundation/Settings.h"
@@ -59,6 +60,8 @@ private slots:
     void mediaLargerThanTheCacheIsRefused();
     void anAdEndsByItsAnnouncedDuration();
     void trackingIsCappedPerEventAndPerAd();
+    void aStreamIsLiveWithoutAnEndMarker_data();
+    void aStreamIsLiveWithoutAnEndMarker();
 
 private:
     bool initialise(const QString &adServerPath, double storageUnits = 3.0);
@@ -265,6 +268,10 @@ void TestVastAdSdk::faultsEndAnAcceptedShowInBoundedTime_data()
     QTest::newRow("malformed XML") << "/ads/vast/malformed" << none << 9 << "";
     QTest::newRow("entities") << "/ads/vast/entity" << none << 9 << "";
     QTest::newRow("HTML") << "/ads/vast/html" << none << 9 << "";
+    QTest::newRow("live stream") << "/ads/vast/live" << none << 9 << "202";
+    // Told before it plays: a verdict at the first frame would come late, or never.
+    QTest::newRow("live stream, first segment late")
+        << "/ads/vast/live" << DemoService::Fault{.path = "/media/hls/segment0.ts", .delayMs = 6000} << 9 << "202";
     QTest::newRow("wrapper loop") << "/ads/vast/wrapper-loop" << none << 9 << "302";
     QTest::newRow("six wrappers") << "/ads/vast/wrapper?depth=6" << none << 9 << "302";
     QTest::newRow("server 500") << "/ads/vast" << DemoService::Fault{.path = "/ads/vast", .status = 500} << 9 << "";
@@ -366,6 +373,33 @@ void TestVastAdSdk::trackingIsCappedPerEventAndPerAd()
     for (auto it = perEvent.cbegin(); it != perEvent.cend(); ++it)
         QVERIFY2(it.value() <= VastAdSdk::kMaxPingsPerEvent, qPrintable(it.key()));
     QCOMPARE(perEvent.value("impression"), VastAdSdk::kMaxPingsPerEvent);
+}
+
+void TestVastAdSdk::aStreamIsLiveWithoutAnEndMarker_data()
+{
+    QTest::addColumn<QByteArray>("playlist");
+    QTest::addColumn<int>("verdict"); // 1 live, 0 ends, -1 undecided
+    QTest::addColumn<QString>("variant");
+    const QByteArray segments = "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nsegment0.ts\n#EXTINF:2.0,\nsegment1.ts\n";
+    QTest::newRow("media, no end marker") << segments << 1 << "";
+    QTest::newRow("media with end marker") << segments + "#EXT-X-ENDLIST\n" << 0 << "";
+    QTest::newRow("CRLF lines, end marker") << QByteArray(segments + "#EXT-X-ENDLIST\n").replace("\n", "\r\n") << 0 << "";
+    QTest::newRow("master: first variant")
+        << QByteArray("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=800000\nlow/index.m3u8\n#EXT-X-STREAM-INF:BANDWIDTH=2000000\nhigh/index.m3u8\n")
+        << -1 << "http://ads.test/hls/low/index.m3u8";
+    QTest::newRow("not a playlist") << QByteArray("<html>#EXTINF</html>") << -1 << "";
+    QTest::newRow("header only") << QByteArray("#EXTM3U\n") << -1 << "";
+}
+
+void TestVastAdSdk::aStreamIsLiveWithoutAnEndMarker()
+{
+    QFETCH(QByteArray, playlist);
+    QFETCH(int, verdict);
+    QFETCH(QString, variant);
+    QUrl named;
+    const std::optional<bool> live = HlsLiveProbe::isLive(playlist, QUrl("http://ads.test/hls/master.m3u8"), &named);
+    QCOMPARE(live ? int(*live) : -1, verdict);
+    QCOMPARE(named.toString(), variant);
 }
 
 QTEST_MAIN(TestVastAdSdk)

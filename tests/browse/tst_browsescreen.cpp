@@ -198,9 +198,13 @@ private slots:
         selectChannel(2); // World Kitchen: 19, 20, 45
         QTRY_VERIFY_WITH_TIMEOUT(allRowsLoaded(), 20000);
         QVERIFY(f.service.setFault({"/browse/teasers.php", 500, 0, false, false, {}, false, 1}));
+        alerts.shown.clear();
         screen()->loadMoreContentsForCategoryWithIndexPath(IndexPath::forRow(0, 1));
         QTRY_COMPARE_WITH_TIMEOUT(f.pagesOf("world", "italian").size(), 2, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(screen()->pager().pendingOperations().downloadOperationsQueue()->operationCount() == 0, 5000);
+        QTRY_COMPARE(alerts.shown.size(), 1); // the viewer flicked for more and hears why none came
+        QCOMPARE(alerts.shown.first().spec.message, QString("Unable to connect Server!"));
+        alerts.shown.clear();
         QCOMPARE(item(1)->mStartIndex, 1u);
         QVERIFY(!item(1)->didReachLastIndex);
         QCOMPARE(item(1)->mCategoryItems->size(), 20);

@@ -89,11 +89,6 @@ double AdPlaybackView::duration() const
 
 void AdPlaybackView::onFirstFrame()
 {
-    // A stream without an end never completes: the viewer would wait for nothing.
-    if (m_player->movieSourceType() == MoviePlayer::SourceType::Streaming && m_player->duration() <= 0) {
-        fail(kUnexpectedDurationError, QStringLiteral("a live stream is not played as an ad"));
-        return;
-    }
     m_started = true;
     m_watchdog.start(kStallTimeoutMs);
     const qint64 announced = m_durationHint > 0 ? qint64(m_durationHint * 1000) + kOverrunGraceMs : kMaxAdMs;

@@ -17,8 +17,9 @@ class QPushButton;
 // completed, skipped or failed. It never waits unbounded: the first frame must come within
 // kStartTimeoutMs, playback must not stand still for kStallTimeoutMs, the whole ad must be
 // over within its duration plus kStallTimeoutMs, and from its first frame it may run no longer
-// than the document's duration plus kOverrunGraceMs, and never longer than kMaxAdMs. A live
-// stream (no end) is refused.
+// than the document's duration plus kOverrunGraceMs, and never longer than kMaxAdMs. Whether a
+// stream is live is known before it plays (HlsLiveProbe), not here: the player may show a first
+// frame before it knows a length, or give a live window one.
 class AdPlaybackView : public QWidget {
     Q_OBJECT
 public:

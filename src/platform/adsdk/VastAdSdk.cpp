@@ -1,6 +1,7 @@
 #include "platform/adsdk/VastAdSdk.h"
 
 #include "platform/adsdk/AdMediaCache.h"
+#include "platform/adsdk/HlsLiveProbe.h"
 #include "platform/adsdk/AdPlaybackView.h"
 #include "platform/adsdk/MediaFileChooser.h"
 #include "platform/adsdk/TrackingPinger.h"
@@ -28,6 +29,7 @@ VastAdSdk::VastAdSdk(const QString &cacheDirectory, QObject *parent)
     , m_loader(new VastLoader(this))
     , m_cache(new AdMediaCache(cacheDirectory.isEmpty() ? defaultCacheDirectory() : cacheDirectory,
                                qint64(AdSdkParams{}.storageSizeMb * kBytesPerStorageUnit), this))
+    , m_streamProbe(new HlsLiveProbe(this))
     , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     connect(m_loader, &VastLoader::documentReceived, this, [this] { tell(1); });
@@ -36,6 +38,8 @@ VastAdSdk::VastAdSdk(const QString &cacheDirectory, QObject *parent)
     connect(m_cache, &AdMediaCache::downloaded, this,
             [this](const QString &path) { onMediaReady(QUrl::fromLocalFile(path)); });
     connect(m_cache, &AdMediaCache::failed, this, &VastAdSdk::onMediaFailed);
+    connect(m_streamProbe, &HlsLiveProbe::finished, this, &VastAdSdk::onStreamProbed);
+    connect(m_streamProbe, &HlsLiveProbe::failed, this, &VastAdSdk::onMediaFailed);
     m_expiry.setSingleShot(true);
     connect(&m_expiry, &QTimer::timeout, this, &VastAdSdk::expire);
     m_showWait.setSingleShot(true);
@@ -77,6 +81,7 @@ bool VastAdSdk::initialise(const AdSdkParams &params, VideoAdSdkDelegate *delega
     if (serverChanged && !m_showing) {
         m_loader->abort();
         m_cache->abort();
+        m_streamProbe->abort();
         m_expiry.stop();
         m_state = State::Idle;
     }
@@ -94,6 +99,7 @@ bool VastAdSdk::deinitialise(AdSdkError *)
     stopAd(nullptr);
     m_loader->abort();
     m_cache->abort();
+    m_streamProbe->abort();
     m_expiry.stop();
     m_state = State::Idle;
     m_initialised = false;
@@ -218,7 +224,7 @@ void VastAdSdk::onLoaded(const VastLoader::Outcome &outcome)
         return;
     }
     if (MediaFileChooser::isHls(*media)) {
-        onMediaReady(media->url); // a stream: nothing to keep on disk
+        m_streamProbe->probe(media->url); // a stream: nothing to keep on disk, but a live one never ends
         return;
     }
     const QString cached = m_cache->cachedPath(media->url);
@@ -235,6 +241,15 @@ void VastAdSdk::onMediaReady(const QUrl &playable)
     m_playable = playable;
     tell(3);
     settle(State::Ready);
+}
+
+void VastAdSdk::onStreamProbed(const QUrl &stream, bool live)
+{
+    if (!live) {
+        onMediaReady(stream);
+        return;
+    }
+    onMediaFailed(AdPlaybackView::kUnexpectedDurationError, QStringLiteral("a live stream is not played as an ad"));
 }
 
 void VastAdSdk::onMediaFailed(int errorCode, const QString &message)
@@ -332,6 +347,7 @@ void VastAdSdk::giveUpWaiting()
     // The prefetch is too slow for this video; it is dropped, and the next ad fetched anew.
     m_loader->abort();
     m_cache->abort();
+    m_streamProbe->abort();
     pingError(VastParser::MediaFileTimeout);
     m_state = State::Failed;
     tell(9, QStringLiteral("the ad was not ready in time"));

@@ -14,6 +14,7 @@
 #include <functional>
 
 class AdMediaCache;
+class HlsLiveProbe;
 class AdPlaybackView;
 
 // The video-ad SDK: fetches VAST documents from the ad server, prefetches the chosen media of
@@ -69,6 +70,7 @@ private:
     void startPrefetch(int adType);
     void onLoaded(const VastLoader::Outcome &outcome);
     void onMediaReady(const QUrl &playable);
+    void onStreamProbed(const QUrl &stream, bool live);
     void onMediaFailed(int errorCode, const QString &message);
     void settle(State state);
     void expire();
@@ -91,6 +93,7 @@ private:
     QPointer<QWidget> m_parentView;
     VastLoader *m_loader;
     AdMediaCache *m_cache;
+    HlsLiveProbe *m_streamProbe;
 
     State m_state = State::Idle;
     int m_adType = 1;
