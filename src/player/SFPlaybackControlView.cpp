@@ -551,7 +551,11 @@ void SFPlaybackControlView::keyPressEvent(QKeyEvent *event)
         forward30Pressed(this);
         break;
     case Qt::Key_Escape:
-        donePressed(this);
+        // The subtitle menu on top goes first; the focus stays here while it is open.
+        if (m_subtitlePopover && m_subtitlePopover->isPopoverVisible())
+            dismissSubtitleMenu();
+        else
+            donePressed(this);
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:

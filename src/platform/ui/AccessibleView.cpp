@@ -166,3 +166,30 @@ void AccessibleView::doAction(const QString &actionName)
     else
         QAccessibleWidget::doAction(actionName);
 }
+
+QList<QAccessibleInterface *> AccessibleView::readChildren() const
+{
+    QList<QAccessibleInterface *> out;
+    for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i) {
+        QAccessibleInterface *c = QAccessibleWidget::child(i);
+        auto *w = c ? qobject_cast<QWidget *>(c->object()) : nullptr;
+        if (c && !(w && AccessibleTraits::isLeftOut(w)))
+            out << c;
+    }
+    return out;
+}
+
+int AccessibleView::childCount() const
+{
+    return int(readChildren().size());
+}
+
+QAccessibleInterface *AccessibleView::child(int index) const
+{
+    return readChildren().value(index);
+}
+
+int AccessibleView::indexOfChild(const QAccessibleInterface *child) const
+{
+    return int(readChildren().indexOf(const_cast<QAccessibleInterface *>(child)));
+}

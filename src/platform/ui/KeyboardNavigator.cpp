@@ -79,7 +79,7 @@ void collect(QWidget *w, QList<QWidget *> &out)
     }
     for (qsizetype i = start; i < kids.size(); ++i) {
         QWidget *c = kids[i];
-        if (!reachable(c))
+        if (!reachable(c) || AccessibleTraits::isLeftOut(c))
             continue;
         if (qobject_cast<TableViewCell *>(c)) {
             // A row is a stop of its own only when nothing inside it is.

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -96,6 +97,9 @@ void Popover::presentFromRect(const QRectF &rect, View *view, bool animated)
     m_backdrop->addGestureRecognizer(new TapGestureRecognizer([this](TapGestureRecognizer *) {
         dismissedByTap();
     }));
+    // Escape, or a screen reader pressing beside the panel, closes it as a tap there does.
+    m_backdrop->setAccessibleName(QStringLiteral("Close"));
+    KeyboardNavigator::setEscapeControl(m_backdrop);
     auto *panel = new PopoverPanel(m_backdrop, below, anchor.center().x() - x);
     panel->setFrame(QRectF(x, y, width, height + kArrow));
     View *content = m_content->view();
