@@ -153,6 +153,8 @@ void SFPlaybackControlView::buildBars()
     m_doneBtn = barButton({}, QStringLiteral("Done"), 64);
     m_doneBtn->setTag(kDoneTag);
     m_doneBtn->addTarget(Control::TouchUpInside, [this](Control *s) { donePressed(s); });
+    // Escape closes the video also while the focus is elsewhere on the screen.
+    KeyboardNavigator::setEscapeControl(m_doneBtn);
     m_titleBar->setItems({m_titleLabel, SFToolbar::flexibleSpace(), m_subtitleBarButton, m_doneBtn});
     addSubview(m_titleBar);
 }
