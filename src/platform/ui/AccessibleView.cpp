@@ -117,6 +117,11 @@ QString AccessibleView::textsInside(const View *view)
     for (const View *v : view->findChildren<View *>()) {
         if (!v->isVisibleTo(view))
             continue;
+        // A button that only shows a caption (a strip page's title) reads by its title.
+        if (auto *button = qobject_cast<const Button *>(v); button && !button->currentTitle().trimmed().isEmpty()) {
+            texts << button->currentTitle().simplified();
+            continue;
+        }
         auto *label = qobject_cast<const Label *>(v);
         if (label && !label->isInternalPart() && !label->text().trimmed().isEmpty())
             texts << label->text().simplified();
