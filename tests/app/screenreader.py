@@ -123,9 +123,9 @@ def to_screen(app, play):
         wait_for("the login to close", lambda: find(app, "Username", FIELDS) is None)
     tile = wait_for("a tile", lambda: find(app, roles=(pyatspi.ROLE_LIST_ITEM,), contains=", by "))
     if play:
-        press(tile)
-        wait_for("the video screen", lambda: find(app, "Done", BUTTON))
-        time.sleep(3)  # playing, the controls still shown
+        press(find(tile, roles=BUTTON, contains=", by ") or tile)
+        # An advertisement may come first; then the video plays with its controls shown.
+        wait_for("the video playing", lambda: find(app, "Pause", BUTTON), timeout=60)
 
 
 def read_alert(app, expected):

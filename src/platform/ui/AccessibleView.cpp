@@ -175,10 +175,13 @@ void AccessibleView::doAction(const QString &actionName)
 QList<QAccessibleInterface *> AccessibleView::readChildren() const
 {
     QList<QAccessibleInterface *> out;
+    // A button reads as one object: its title and image are its name, not children of it.
+    const bool button = qobject_cast<const Button *>(view());
     for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i) {
         QAccessibleInterface *c = QAccessibleWidget::child(i);
         auto *w = c ? qobject_cast<QWidget *>(c->object()) : nullptr;
-        if (c && !(w && AccessibleTraits::isLeftOut(w)))
+        auto *part = qobject_cast<View *>(w);
+        if (c && !(w && AccessibleTraits::isLeftOut(w)) && !(button && part && part->isInternalPart()))
             out << c;
     }
     return out;

@@ -7,7 +7,8 @@ class View;
 // A view as assistive technology sees it: a role from its kind (button, tab, list, row, alert,
 // busy indicator, text) unless its traits say otherwise, a name (the view's accessible name,
 // else its title or text, else the text of the labels in it), its states and a press action
-// for whatever takes a tap. Children marked as left out are not among its children.
+// for whatever takes a tap. Children marked as left out are not among its children, nor are
+// a button's own title and image.
 class AccessibleView : public QAccessibleWidget {
 public:
     explicit AccessibleView(View *view);
