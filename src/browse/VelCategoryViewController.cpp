@@ -12,6 +12,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AccessibleTraits.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
@@ -265,8 +266,10 @@ void VelCategoryViewController::buildPages()
         button->titleLabel()->setNumberOfLines(1);
         button->titleLabel()->setFont(lato(15));
         button->setTitleColor(i == 0 ? kBarBackground : kPageText);
-        // A tap goes to the strip, which centres the page.
+        // A tap goes to the strip, which centres the page; the page is the tab a screen reader
+        // reads, by this caption.
         button->setUserInteractionEnabled(false);
+        AccessibleTraits::setLeftOut(button, true);
         page->addSubview(button);
         pages << page;
     }
