@@ -77,7 +77,10 @@ void VelBrowseView::populateCategoryView(const QStringList &names)
     if (m >= 2)
         order << 0 << 1;
     for (int position = 0; position < order.size(); ++position) {
-        m_labels.append(makeLabel(names.at(order.at(position)), order.at(position), position));
+        Label *label = makeLabel(names.at(order.at(position)), order.at(position), position);
+        // A screen reader reads each channel once: the copies at both ends only serve the wrap.
+        AccessibleTraits::setLeftOut(label, m >= 2 && (position < 2 || position >= m + 2));
+        m_labels.append(label);
         m_totalWidth += kLabelWidth;
     }
     m_categoryListView->setContentSize(QSizeF(m_totalWidth, kStripHeight));

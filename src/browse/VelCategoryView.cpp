@@ -1,6 +1,7 @@
 #include "browse/VelCategoryView.h"
 
 #include "app/VelStyle.h"
+#include "platform/ui/AccessibleTraits.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CircularPageStrip.h"
 #include "platform/ui/Fonts.h"
@@ -100,8 +101,10 @@ void VelCategoryView::setPageNames(const QStringList &names)
         button->titleLabel()->setNumberOfLines(1);
         button->titleLabel()->setFont(lato(15));
         button->setTitleColor(i == 0 ? VelStyle::kBarColor : VelStyle::kPaleText);
-        // A tap goes to the strip, which centres the page.
+        // A tap goes to the strip, which centres the page; the page is the tab a screen reader
+        // reads, by this caption.
         button->setUserInteractionEnabled(false);
+        AccessibleTraits::setLeftOut(button, true);
         page->addSubview(button);
         pages << page;
     }

@@ -153,6 +153,8 @@ void SFPlaybackControlView::buildBars()
     m_doneBtn = barButton({}, QStringLiteral("Done"), 64);
     m_doneBtn->setTag(kDoneTag);
     m_doneBtn->addTarget(Control::TouchUpInside, [this](Control *s) { donePressed(s); });
+    // Escape closes the video also while the focus is elsewhere on the screen.
+    KeyboardNavigator::setEscapeControl(m_doneBtn);
     m_titleBar->setItems({m_titleLabel, SFToolbar::flexibleSpace(), m_subtitleBarButton, m_doneBtn});
     addSubview(m_titleBar);
 }
@@ -551,7 +553,11 @@ void SFPlaybackControlView::keyPressEvent(QKeyEvent *event)
         forward30Pressed(this);
         break;
     case Qt::Key_Escape:
-        donePressed(this);
+        // The subtitle menu on top goes first; the focus stays here while it is open.
+        if (m_subtitlePopover && m_subtitlePopover->isPopoverVisible())
+            dismissSubtitleMenu();
+        else
+            donePressed(this);
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:

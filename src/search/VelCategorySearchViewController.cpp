@@ -206,6 +206,7 @@ View *VelCategorySearchViewController::getCategoryViewIfSelected(bool selected, 
     auto *button = new Button(header->bounds());
     button->setTag(section);
     button->setBackgroundColor(Qt::transparent);
+    button->setAccessibleName(label->text()); // it lies over the caption and opens its section
     button->addTarget(Control::TouchUpInside, [this, section](Control *) { selectCategory(section); });
     header->addSubview(button);
     return header;

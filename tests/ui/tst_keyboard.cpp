@@ -5,6 +5,7 @@
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Popover.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -55,7 +56,7 @@ QString nameOf(QWidget *w)
         return edit->placeholderText();
     if (auto *cell = qobject_cast<TableViewCell *>(w))
         return cell->textLabel()->text();
-    return w->objectName();
+    return w->objectName().isEmpty() ? w->accessibleName() : w->objectName();
 }
 } // namespace
 
@@ -200,6 +201,30 @@ private slots:
         key(Qt::Key_Escape);
         QCOMPARE(backPressed, 1);
         delete back;
+    }
+
+    // What lies beside a popover is out of reach; Escape closes it as a tap beside it does.
+    void escapeClosesAPopover()
+    {
+        struct Told : PopoverDelegate {
+            int dismissed = 0;
+            void popoverDidDismiss(Popover *) override { ++dismissed; }
+        } told;
+        auto content = ViewController::create<ViewController>();
+        button(content->view(), "Off", QRectF(10, 10, 80, 30));
+        Popover popover(content);
+        popover.setDelegate(&told);
+        popover.setPopoverContentSize(QSizeF(200, 100));
+        popover.presentFromRect(QRectF(0, 0, 80, 30), m_window->findChild<Button *>("B"), false);
+        QCOMPARE(chain(), (QStringList{"Close", "Off"}));
+        m_window->setFocus();
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), QStringLiteral("Off"));
+        key(Qt::Key_Escape);
+        QVERIFY(!popover.isPopoverVisible());
+        QCOMPARE(told.dismissed, 1);
+        QTRY_COMPARE(chain().first(), QStringLiteral("A"));
     }
 
     void anAlertTakesTheKeysUntilItGoes()

@@ -8,6 +8,7 @@ constexpr char kRole[] = "brantellAccessibleRole";
 constexpr char kSelected[] = "brantellAccessibleSelected";
 constexpr char kChecked[] = "brantellAccessibleChecked";
 constexpr char kTime[] = "brantellAccessibleTime";
+constexpr char kLeftOut[] = "brantellAccessibleLeftOut";
 
 void announce(QWidget *view, void (*mark)(QAccessible::State &))
 {
@@ -74,4 +75,14 @@ void AccessibleTraits::setValueIsTime(QWidget *view, bool isTime)
 bool AccessibleTraits::valueIsTime(const QWidget *view)
 {
     return view->property(kTime).toBool();
+}
+
+void AccessibleTraits::setLeftOut(QWidget *view, bool leftOut)
+{
+    view->setProperty(kLeftOut, leftOut);
+}
+
+bool AccessibleTraits::isLeftOut(const QWidget *view)
+{
+    return view->property(kLeftOut).toBool();
 }

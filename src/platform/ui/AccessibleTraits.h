@@ -6,8 +6,9 @@ class QWidget;
 
 // What assistive technology should know about a view that its class alone does not say: a role
 // other than the one its kind implies (a label that is a tab), whether it is the selected tab or
-// row, whether a button is an on/off switch, and whether a slider's value is a time in seconds.
-// Changes are announced to assistive technology.
+// row, whether a button is an on/off switch, whether a slider's value is a time in seconds, and
+// whether the view is left out altogether (a copy that only serves scrolling round, which would
+// be read twice). Changes are announced to assistive technology.
 class AccessibleTraits {
 public:
     static void setRole(QWidget *view, QAccessible::Role role);
@@ -20,4 +21,6 @@ public:
     static bool isChecked(const QWidget *view);
     static void setValueIsTime(QWidget *view, bool isTime);
     static bool valueIsTime(const QWidget *view);
+    static void setLeftOut(QWidget *view, bool leftOut);
+    static bool isLeftOut(const QWidget *view);
 };

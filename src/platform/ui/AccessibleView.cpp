@@ -117,6 +117,11 @@ QString AccessibleView::textsInside(const View *view)
     for (const View *v : view->findChildren<View *>()) {
         if (!v->isVisibleTo(view))
             continue;
+        // A button that only shows a caption (a strip page's title) reads by its title.
+        if (auto *button = qobject_cast<const Button *>(v); button && !button->currentTitle().trimmed().isEmpty()) {
+            texts << button->currentTitle().simplified();
+            continue;
+        }
         auto *label = qobject_cast<const Label *>(v);
         if (label && !label->isInternalPart() && !label->text().trimmed().isEmpty())
             texts << label->text().simplified();
@@ -165,4 +170,34 @@ void AccessibleView::doAction(const QString &actionName)
         ViewActivation::activate(view());
     else
         QAccessibleWidget::doAction(actionName);
+}
+
+QList<QAccessibleInterface *> AccessibleView::readChildren() const
+{
+    QList<QAccessibleInterface *> out;
+    // A button reads as one object: its title and image are its name, not children of it.
+    const bool button = qobject_cast<const Button *>(view());
+    for (int i = 0, n = QAccessibleWidget::childCount(); i < n; ++i) {
+        QAccessibleInterface *c = QAccessibleWidget::child(i);
+        auto *w = c ? qobject_cast<QWidget *>(c->object()) : nullptr;
+        auto *part = qobject_cast<View *>(w);
+        if (c && !(w && AccessibleTraits::isLeftOut(w)) && !(button && part && part->isInternalPart()))
+            out << c;
+    }
+    return out;
+}
+
+int AccessibleView::childCount() const
+{
+    return int(readChildren().size());
+}
+
+QAccessibleInterface *AccessibleView::child(int index) const
+{
+    return readChildren().value(index);
+}
+
+int AccessibleView::indexOfChild(const QAccessibleInterface *child) const
+{
+    return int(readChildren().indexOf(const_cast<QAccessibleInterface *>(child)));
 }

@@ -60,6 +60,8 @@ bool isStop(QWidget *w)
     return ViewActivation::canActivate(v);
 }
 
+QRect windowRect(const QWidget *w);
+
 void collect(QWidget *w, QList<QWidget *> &out)
 {
     QList<QWidget *> kids;
@@ -79,8 +81,12 @@ void collect(QWidget *w, QList<QWidget *> &out)
     }
     for (qsizetype i = start; i < kids.size(); ++i) {
         QWidget *c = kids[i];
-        if (!reachable(c))
+        if (!reachable(c) || AccessibleTraits::isLeftOut(c))
             continue;
+        // So is whatever was drawn before a view that covers the whole window (an overlay
+        // added inside a screen hides the screen's bar too).
+        if (asView(c) && windowRect(c).contains(c->window()->rect()))
+            out.clear();
         if (qobject_cast<TableViewCell *>(c)) {
             // A row is a stop of its own only when nothing inside it is.
             const qsizetype before = out.size();

@@ -2,10 +2,12 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -91,11 +93,15 @@ void Popover::presentFromRect(const QRectF &rect, View *view, bool animated)
     const qreal x = qBound(area.left(), anchor.center().x() - width / 2, area.right() - width);
     const qreal y = below ? anchor.bottom() : anchor.top() - height - kArrow;
 
+    m_focusBefore = QApplication::focusWidget();
     m_backdrop = new View(window->bounds());
     m_backdrop->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     m_backdrop->addGestureRecognizer(new TapGestureRecognizer([this](TapGestureRecognizer *) {
         dismissedByTap();
     }));
+    // Escape, or a screen reader pressing beside the panel, closes it as a tap there does.
+    m_backdrop->setAccessibleName(QStringLiteral("Close"));
+    KeyboardNavigator::setEscapeControl(m_backdrop);
     auto *panel = new PopoverPanel(m_backdrop, below, anchor.center().x() - x);
     panel->setFrame(QRectF(x, y, width, height + kArrow));
     View *content = m_content->view();
@@ -118,6 +124,8 @@ void Popover::dismissAnimated(bool animated)
         return;
     QPointer<View> backdrop = m_backdrop;
     m_backdrop = nullptr;
+    if (QWidget *focus = QApplication::focusWidget(); m_focusBefore && (!focus || backdrop->isAncestorOf(focus)))
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
     m_content->beginAppearanceTransition(false, animated);
     ViewControllerPtr content = m_content;
     auto finish = [backdrop, content](bool) {

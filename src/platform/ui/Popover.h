@@ -43,4 +43,5 @@ private:
     QSizeF m_size = QSizeF(320, 320);
     DelegatePtr<PopoverDelegate> m_delegate;
     QPointer<View> m_backdrop;
+    QPointer<QWidget> m_focusBefore; // has the focus back when the popover goes
 };
