@@ -122,6 +122,7 @@ public:
     void thumbnailDidLaunchInfoForIndex(VelCategoryImageView *tile, int index) override;
 
     Button *castButton() override { return m_layout ? m_layout->castButton() : nullptr; }
+    bool showsFirstRowPictures() const override;
 
     // VelChannelPagerListener
     void pagerSectionsReplaced(bool scrollToTop) override;

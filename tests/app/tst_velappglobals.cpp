@@ -15,7 +15,8 @@ RecipeTeaserPtr teaser(const QString &recipeID)
 }
 } // namespace
 
-// The globals are a process singleton: the slots run in order and build on each other.
+// The globals are a process singleton, made at their first use, which initTestCase checks; each
+// slot then sets up what it reads, so any slot runs alone or in any order.
 class TstVelAppGlobals : public QObject {
     Q_OBJECT
 private slots:
@@ -27,10 +28,8 @@ private slots:
         settings.clear();
         settings.setValue("service/appLoggerURL", "https://log.example/l?%@&%@&%@&%@");
         settings.setValue("service/categoryMapperURL", "https://api.example/c/%d/%d/%@/%d/%@");
-    }
 
-    void createdFromConfigurationAndBundle()
-    {
+        // Made from the configuration and the bundle at the first use.
         const VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
         QCOMPARE(&globals, &VelAppGlobals::sharedAppGlobals());
         QCOMPARE(globals.mConfigDict(),
@@ -60,8 +59,7 @@ private slots:
         QFETCH(QString, recipeID);
         QFETCH(bool, favorite);
         VelAppGlobals &globals = VelAppGlobals::sharedAppGlobals();
-        globals.mFavoritesArray()->clear();
-        globals.mFavoritesArray()->append({teaser("12"), teaser("7")});
+        globals.setMFavoritesArray(std::make_shared<RecipeTeaserList>(RecipeTeaserList{teaser("12"), teaser("7")}));
         const RecipeTeaserListPtr held = globals.mFavoritesArray(); // as a screen keeps it
         held->prepend(teaser("99"));
         QCOMPARE(globals.isFavorite(recipeID), favorite);
@@ -74,7 +72,8 @@ private slots:
         globals.setSelectedCategortItems(playlist);
         globals.setSelectedRecipe(1);
         globals.setMSessionID(QStringLiteral("s"));
-        globals.mFiltersArray()->append(std::make_shared<VelFilterItem>());
+        globals.setMFavoritesArray(std::make_shared<RecipeTeaserList>(RecipeTeaserList{teaser("12")}));
+        globals.setMFiltersArray(std::make_shared<VelFilterItemList>(VelFilterItemList{std::make_shared<VelFilterItem>()}));
 
         globals.resetAppGlobals();
 
