@@ -6,6 +6,9 @@
         search screen; the login form's fields are found and typed into through the
         editable-text interface; the alert that follows a login without a password is read.
         Prints what it did, then PASS; on a failure FAIL: why, and exits 1.
+    screenreader.py play --pid PID
+        Leaves the login offered at start, presses the first tile through its action and waits
+        for its video to play (the Pause button); then PASS.
     screenreader.py dump --pid PID [--play]
         Prints what a screen reader meets on the browse screen (the login offered at start is
         left first), or with --play on the video screen of its first tile, in reading order:
@@ -185,7 +188,7 @@ def walk_phone(app):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("command", choices=("walk", "dump"))
+    parser.add_argument("command", choices=("walk", "play", "dump"))
     parser.add_argument("--pid", type=int, required=True)
     parser.add_argument("--form", choices=("tablet", "phone"), default="tablet")
     parser.add_argument("--play", action="store_true")
@@ -195,6 +198,11 @@ def main():
         if args.command == "dump":
             to_screen(app, args.play)
             dump(app)
+            return 0
+        if args.command == "play":
+            to_screen(app, True)
+            print("a tile plays")
+            print("PASS")
             return 0
         (walk_tablet if args.form == "tablet" else walk_phone)(app)
         print("PASS")

@@ -1,3 +1,4 @@
+#include "support/AccessibilityBus.h"
 #include "support/DemoService.h"
 
 #include <QDir>
@@ -10,8 +11,10 @@
 #include <csignal>
 
 // The built application on a Wayland compositor with Qt's native Wayland platform: a headless
-// weston on a private runtime directory, the application browsing the demo service through it.
-// Skips only when weston is not installed or cannot start here (its own words say why).
+// weston on a private runtime directory, the application browsing the demo service through it,
+// and a tile pressed through AT-SPI (a headless compositor has no input device) playing its video
+// through libmpv. Skips only when weston or the accessibility bus is not installed or cannot
+// start here (their own words say why).
 class TstWaylandRun : public QObject {
     Q_OBJECT
 private slots:
@@ -64,16 +67,7 @@ private slots:
         DemoService service;
         QVERIFY2(service.isRunning(), qPrintable(service.errorString()));
         QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "wayland");
-        env.insert("XDG_RUNTIME_DIR", m_runtime);
-        env.insert("WAYLAND_DISPLAY", kSocket);
-        env.remove("DISPLAY");
-        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-        env.insert("XDG_STATE_HOME", m_home.filePath("state"));
-        env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
-        env.remove("BRANTELL_CONFIG");
-        app.setProcessEnvironment(env);
+        app.setProcessEnvironment(waylandEnvironment(QProcessEnvironment::systemEnvironment(), form));
         app.setProcessChannelMode(QProcess::MergedChannels);
         app.start(BRANTELL_PROGRAM, {"--config", service.clientConfigPath(), "--form", form});
         QVERIFY2(app.waitForStarted(), qPrintable(app.errorString()));
@@ -90,7 +84,49 @@ private slots:
         QVERIFY2(!output.contains("protocol error", Qt::CaseInsensitive), qPrintable(output));
     }
 
+    void aTilePlaysOnWayland()
+    {
+        AccessibilityBus a11y;
+        if (a11y.start() != AccessibilityBus::Start::Running)
+            QSKIP(qPrintable(a11y.errorString()));
+        DemoService service;
+        QVERIFY2(service.isRunning(), qPrintable(service.errorString()));
+        QProcessEnvironment env = waylandEnvironment(a11y.environment(), "tile");
+        env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(BRANTELL_PROGRAM, {"--config", service.clientConfigPath()});
+        QVERIFY2(app.waitForStarted(), qPrintable(app.errorString()));
+
+        QString said;
+        const bool played = a11y.runReader({"play", "--pid", QString::number(app.processId())}, 150000, &said);
+        const bool fetched = !service.requests("/media/").isEmpty();
+        const bool appRan = app.state() == QProcess::Running;
+        ::kill(pid_t(app.processId()), SIGTERM);
+        app.waitForFinished(10000);
+        const QString output = QString::fromLocal8Bit(app.readAll());
+        QVERIFY2(appRan && app.exitCode() == 0, qPrintable(output.right(2000)));
+        QVERIFY2(played, qPrintable(said + "\n--- application:\n" + output.right(2000)));
+        QVERIFY2(fetched, "the video was never asked for");
+        QVERIFY2(!output.contains("protocol error", Qt::CaseInsensitive), qPrintable(output.right(2000)));
+    }
+
 private:
+    // `base` with the application on this test's compositor and in its own directories.
+    QProcessEnvironment waylandEnvironment(QProcessEnvironment base, const QString &name) const
+    {
+        base.insert("QT_QPA_PLATFORM", "wayland");
+        base.insert("XDG_RUNTIME_DIR", m_runtime);
+        base.insert("WAYLAND_DISPLAY", kSocket);
+        base.remove("DISPLAY");
+        base.insert("XDG_CONFIG_HOME", m_home.filePath(name + "/config"));
+        base.insert("XDG_STATE_HOME", m_home.filePath(name + "/state"));
+        base.insert("XDG_CACHE_HOME", m_home.filePath(name + "/cache"));
+        base.remove("BRANTELL_CONFIG");
+        return base;
+    }
+
     const QString kSocket = QStringLiteral("brantell-test");
     QTemporaryDir m_home;
     QProcess m_weston;
