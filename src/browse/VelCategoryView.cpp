@@ -1,6 +1,7 @@
 #include "browse/VelCategoryView.h"
 
 #include "app/VelStyle.h"
+#include "browse/VelCategoryCell.h"
 #include "platform/ui/AccessibleTraits.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CircularPageStrip.h"
@@ -9,6 +10,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "recipe/VelCategoryImageView.h"
+
+#include <algorithm>
 
 namespace {
 const QColor kStripBackground(48, 52, 58);
@@ -140,4 +144,14 @@ void VelCategoryView::setCaption(const QString &text)
     label.setWidth(width);
     m_caption->setFrame(label);
     m_caption->setText(text);
+}
+
+bool VelCategoryView::showsTilePicturesInView() const
+{
+    const QList<TableViewCell *> tiles = m_table ? m_table->visibleCells() : QList<TableViewCell *>();
+    return !tiles.isEmpty() && std::all_of(tiles.cbegin(), tiles.cend(), [](TableViewCell *cell) {
+        const auto *row = qobject_cast<VelCategoryCell *>(cell);
+        const ImageView *picture = row && row->tile() ? row->tile()->categoryImageView() : nullptr;
+        return picture && !picture->isHidden() && !picture->image().isNull();
+    });
 }

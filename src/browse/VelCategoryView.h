@@ -31,6 +31,8 @@ public:
     ImageView *banner() const { return m_banner; }
     Label *caption() const { return m_caption; }
     TableView *table() const { return m_table; }
+    // True once every tile in view of the table shows its picture.
+    bool showsTilePicturesInView() const;
 
     // One page per name, the strip at the first.
     void setPageNames(const QStringList &names);

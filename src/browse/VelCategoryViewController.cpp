@@ -11,13 +11,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/TableView.h"
 #include "recipe/VelCategoryImageView.h"
 #include "service/VelNetworkManager.h"
 #include "service/VelSession.h"
 
-#include <algorithm>
 #include <exception>
 
 namespace {
@@ -478,16 +475,4 @@ void VelCategoryViewController::leaveEmptyFavorites()
     resetToHome();
     if (VelMenuViewController *side = menuViewController())
         side->setSelectedCatIndex(0);
-}
-
-// The phone's first row is the tiles in view of its one table.
-bool VelCategoryViewController::showsFirstRowPictures() const
-{
-    const TableView *table = thumbnailsTableView();
-    const QList<TableViewCell *> tiles = table ? table->visibleCells() : QList<TableViewCell *>();
-    return !tiles.isEmpty() && std::all_of(tiles.cbegin(), tiles.cend(), [](TableViewCell *cell) {
-        const auto *row = qobject_cast<VelCategoryCell *>(cell);
-        const ImageView *picture = row && row->tile() ? row->tile()->categoryImageView() : nullptr;
-        return picture && !picture->isHidden() && !picture->image().isNull();
-    });
 }

@@ -122,7 +122,8 @@ public:
     void thumbnailDidLaunchInfoForIndex(VelCategoryImageView *tile, int index) override;
 
     Button *castButton() override { return m_layout ? m_layout->castButton() : nullptr; }
-    bool showsFirstRowPictures() const override;
+    // The phone's first row: the tiles in view of its one table.
+    bool showsFirstRowPictures() const override { return m_layout && m_layout->showsTilePicturesInView(); }
 
     // VelChannelPagerListener
     void pagerSectionsReplaced(bool scrollToTop) override;
