@@ -46,7 +46,8 @@ for target in "${targets[@]}"; do
       "$corpus" "$seeds") >"$log" 2>&1 || status=$?
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
   coverage="$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)"
-  reproducer="$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)"
+  # A slow unit is only slow (on a busy machine, often not even that); a hang fails by -timeout.
+  reproducer="$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | grep -v '/slow-unit-' | tail -n 1 || true)"
   if [ "$status" -ne 0 ] || [ -n "$reproducer" ]; then
     failed=1
     kind="$(grep -o -m1 -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer): [a-z-]+|runtime error|invariant broken: .*' \
