@@ -13,19 +13,6 @@
 // AT-SPI bridge on, and screenreader.py finding controls by name, pressing them, typing into
 // fields and reading an alert, in each form.
 // Skips only when the accessibility bus cannot start here (its own words say why).
-namespace {
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(2000);
-    }
-}
-} // namespace
-
 class TstScreenReader : public QObject {
     Q_OBJECT
 private slots:
@@ -55,7 +42,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        stop(m_x);
+        AccessibilityBus::stop(m_x);
     }
 
     void readAndDrivenThroughAtSpi_data()

@@ -55,9 +55,6 @@ private slots:
         QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
         adSdk = std::make_unique<VastAdSdk>(adCache.path());
         VideoAdSdk::setSharedInstance(adSdk.get());
-        Storyboard::registerClass<VelViewController>("MainStoryboard", "LoginViewController");
-        Storyboard::registerClass<VelSearchViewController>("MainStoryboard", "SearchViewController");
-        Storyboard::registerClass<VelVideoViewController>("MainStoryboard", "ViewVideoController");
         f.showScreen();
         walk.setWindow(f.window.get());
         f.window->activateWindow();

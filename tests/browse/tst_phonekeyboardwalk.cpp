@@ -39,9 +39,6 @@ private slots:
         QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
         adSdk = std::make_unique<VastAdSdk>(adCache.path());
         VideoAdSdk::setSharedInstance(adSdk.get());
-        Storyboard::registerClass<VeliPhoneLoginViewController>("main_iPhone", "VeliPhoneLoginViewController");
-        Storyboard::registerClass<VelCategorySearchViewController>("main_iPhone", "VelCategorySearchViewController");
-        Storyboard::registerClass<VeliPhoneVideoViewController>("main_iPhone", "VeliPhoneVideoViewController");
         f.showPhoneScreen();
         walk.setWindow(f.window.get());
         f.window->activateWindow();

@@ -13,17 +13,6 @@ const QString kBusLauncher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
 const QString kPython = QStringLiteral("/usr/bin/python3"); // Debian's, where pyatspi is
 const QString kConnection = QStringLiteral("accessibility-bus-test");
 
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(2000);
-    }
-}
-
 // The first line a starting process writes on its standard output.
 QString firstLine(QProcess &process, int timeoutMs)
 {
@@ -34,6 +23,17 @@ QString firstLine(QProcess &process, int timeoutMs)
     return QString::fromLocal8Bit(process.readLine()).trimmed();
 }
 } // namespace
+
+void AccessibilityBus::stop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+}
 
 AccessibilityBus::~AccessibilityBus()
 {

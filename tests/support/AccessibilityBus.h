@@ -31,6 +31,9 @@ public:
     // output.
     bool runReader(const QStringList &arguments, int timeoutMs, QString *said) const;
 
+    // Ends `process`: politely, then for sure.
+    static void stop(QProcess &process);
+
 private:
     QTemporaryDir m_runtime;
     QProcess m_bus;
