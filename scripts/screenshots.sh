@@ -118,6 +118,9 @@ if [ "$mode" = store ]; then
 fi
 
 start_display 1920x1080 wm
+# The window-id check below is about an OpenGL video surface joining the window; without a GPU
+# the application would choose its software renderer, so ask for OpenGL.
+export BRANTELL_VIDEO_OUTPUT=opengl
 for form in tablet phone; do
   use_form "$form"
   start_app --form "$form"

@@ -2,13 +2,35 @@
 
 #include "platform/media/OpenGLVideoWidget.h"
 #include "platform/media/SoftwareVideoWidget.h"
+#include "platform/media/VideoBackendChoice.h"
 
-#include <QGuiApplication>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QPalette>
 
 #include <chrono>
+
+namespace {
+VideoSurface::Backend probeOpenGL(bool refuseSoftwareRenderer)
+{
+    QOpenGLContext probe;
+    if (!probe.create())
+        return VideoSurface::Backend::Software;
+    if (!refuseSoftwareRenderer)
+        return VideoSurface::Backend::OpenGL;
+    QOffscreenSurface surface;
+    surface.setFormat(probe.format());
+    surface.create();
+    if (!probe.makeCurrent(&surface))
+        return VideoSurface::Backend::Software;
+    const auto *renderer = reinterpret_cast<const char *>(probe.functions()->glGetString(GL_RENDERER));
+    const bool software = VideoBackendChoice::isSoftwareRenderer(QByteArray(renderer));
+    probe.doneCurrent();
+    return software ? VideoSurface::Backend::Software : VideoSurface::Backend::OpenGL;
+}
+} // namespace
 
 VideoSurface::VideoSurface(mpv_handle *mpv, Backend backend, QWidget *parent)
     : QWidget(parent)
@@ -30,11 +52,10 @@ VideoSurface::~VideoSurface()
 VideoSurface::Backend VideoSurface::preferredBackend()
 {
     static const Backend backend = [] {
-        const QString platform = QGuiApplication::platformName();
-        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-            return Backend::Software;
-        QOpenGLContext probe;
-        return probe.create() ? Backend::OpenGL : Backend::Software;
+        const VideoBackendChoice::Facts facts = VideoBackendChoice::gather();
+        if (const auto settled = VideoBackendChoice::settledBy(facts))
+            return *settled;
+        return probeOpenGL(facts.requested != QLatin1String("opengl"));
     }();
     return backend;
 }

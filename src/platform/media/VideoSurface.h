@@ -7,9 +7,10 @@
 
 class RenderContext;
 
-// The widget that shows a movie player's video. It draws with OpenGL when the platform offers
-// it and with mpv's software renderer otherwise (the offscreen platform, or when OpenGL turns
-// out to be unusable), and says when the first frame of a new item is ready and drawn.
+// The widget that shows a movie player's video. It draws with OpenGL where a GPU renders it and
+// with mpv's software renderer otherwise (the offscreen platform, software OpenGL, or when
+// OpenGL turns out to be unusable), and says when the first frame of a new item is ready and
+// drawn.
 class VideoSurface : public QWidget {
     Q_OBJECT
 public:
@@ -20,8 +21,8 @@ public:
     VideoSurface(mpv_handle *mpv, Backend backend, QWidget *parent = nullptr);
     ~VideoSurface() override;
 
-    // OpenGL unless the platform plug-in has no OpenGL or a probe context cannot be made;
-    // decided once per process.
+    // OpenGL where a GPU draws it (see VideoBackendChoice), software otherwise; decided once
+    // per process.
     static Backend preferredBackend();
     // Makes a top-level widget's native window able to show OpenGL video from the start. Call
     // it before the window is shown: otherwise the first OpenGL surface in it makes Qt create
