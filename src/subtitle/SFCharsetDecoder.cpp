@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <cerrno>
 #include <iconv.h>
+#include <map>
+#include <string>
 #include <utility>
 #include <uchardet/uchardet.h>
 
@@ -16,16 +18,40 @@ constexpr const char *kNativeUtf16 = "UTF-16LE";
 constexpr const char *kNativeUtf16 = "UTF-16BE";
 #endif
 
-struct Iconv {
-    explicit Iconv(const char *from) : handle(iconv_open(kNativeUtf16, from)) {}
-    ~Iconv()
+// Opening a converter makes glibc load the encoding's module, and closing the last one unloads
+// it again, which costs more than converting a subtitle file. Each thread keeps the converters
+// it opened (a handful: the names come from the language hints and the detector's fixed list)
+// and resets one before each use.
+class Converters {
+public:
+    Converters() = default;
+    Converters(const Converters &) = delete;
+    Converters &operator=(const Converters &) = delete;
+    ~Converters()
     {
-        if (isOpen())
+        for (const auto &[name, handle] : m_open)
             iconv_close(handle);
     }
-    bool isOpen() const { return handle != iconv_t(-1); }
-    iconv_t handle;
+
+    // An open converter to the native UTF-16 in its initial state, or none for an unknown name.
+    std::optional<iconv_t> from(const char *encoding)
+    {
+        if (const auto kept = m_open.find(encoding); kept != m_open.end()) {
+            iconv(kept->second, nullptr, nullptr, nullptr, nullptr);
+            return kept->second;
+        }
+        const iconv_t handle = iconv_open(kNativeUtf16, encoding);
+        if (handle == iconv_t(-1))
+            return std::nullopt;
+        m_open.emplace(encoding, handle);
+        return handle;
+    }
+
+private:
+    std::map<std::string, iconv_t, std::less<>> m_open;
 };
+
+thread_local Converters converters;
 
 // The code point that starts at `at` in valid UTF-8, and its length in bytes.
 std::pair<char32_t, qsizetype> codePointAt(QByteArrayView utf8, qsizetype at)
@@ -42,8 +68,8 @@ std::pair<char32_t, qsizetype> codePointAt(QByteArrayView utf8, qsizetype at)
 
 std::optional<QString> decode(const QByteArray &bytes, const char *encoding)
 {
-    Iconv converter(encoding);
-    if (!converter.isOpen())
+    const std::optional<iconv_t> converter = converters.from(encoding);
+    if (!converter)
         return std::nullopt;
     QString text(bytes.size() + 16, Qt::Uninitialized);
     char *in = const_cast<char *>(bytes.constData());
@@ -53,7 +79,7 @@ std::optional<QString> decode(const QByteArray &bytes, const char *encoding)
         for (;;) {
             char *out = reinterpret_cast<char *>(text.data() + written);
             size_t outLeft = size_t(text.size() - written) * sizeof(QChar);
-            const size_t result = iconv(converter.handle, input, inputLeft, &out, &outLeft);
+            const size_t result = iconv(*converter, input, inputLeft, &out, &outLeft);
             written = text.size() - qsizetype(outLeft / sizeof(QChar));
             if (result != size_t(-1))
                 return true;

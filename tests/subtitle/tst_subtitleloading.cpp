@@ -1,4 +1,5 @@
 #include "SubtitleFixtures.h"
+#include "subtitle/SFCharsetDecoder.h"
 #include "subtitle/SFSamiParser.h"
 #include "subtitle/SFSrtParser.h"
 
@@ -31,6 +32,7 @@ private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
     void decodingChain_data();
     void decodingChain();
+    void stateIsNotCarriedToTheNextFile();
     void cleanBig5_data();
     void cleanBig5();
     void parserChoice_data();
@@ -95,6 +97,14 @@ void TstSubtitleLoading::decodingChain()
     QCOMPARE(content ? content->encoding : QString(), encoding);
     if (content)
         QCOMPARE(content->text, text);
+}
+
+// Converters are kept between files: one refused while shifted into another character set
+// must not leave the next file read in that set.
+void TstSubtitleLoading::stateIsNotCarriedToTheNextFile()
+{
+    QCOMPARE(SFCharsetDecoder::decode(QByteArray("\x1B$B\x30\x21\xFF"), "ISO-2022-JP"), std::nullopt);
+    QCOMPARE(SFCharsetDecoder::decode(QByteArray("Hello"), "ISO-2022-JP"), std::optional<QString>(u"Hello"_qs));
 }
 
 void TstSubtitleLoading::cleanBig5_data()
