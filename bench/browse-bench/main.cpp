@@ -224,6 +224,16 @@ void step(const char *what, const std::function<void()> &work)
     static_cast<ExplainingApplication *>(QCoreApplication::instance())->timed(what, work);
 }
 
+// The window's size in pixels when given (--window WxH); the form's size otherwise.
+QSize windowSize;
+
+void showAtBenchSize(Window &window)
+{
+    window.makeKeyAndVisible();
+    if (windowSize.isValid())
+        window.resize(windowSize);
+}
+
 // The phone's category screen in its side-menu container, as the application builds it.
 std::shared_ptr<VelCategoryViewController> showPhoneScreen(Window &window)
 {
@@ -240,7 +250,7 @@ std::shared_ptr<VelCategoryViewController> showPhoneScreen(Window &window)
         storyboard.instantiateViewControllerWithIdentifier("VelCategoryViewController"));
     screen->setMenuViewController(menu);
     window.setRootViewController(ViewController::create<SideMenuContainer>(barless(screen), menu));
-    window.makeKeyAndVisible();
+    showAtBenchSize(window);
     return screen;
 }
 
@@ -482,7 +492,7 @@ int runSingle(ExplainingApplication &app, bool phone, int rows, int perRow, bool
         auto screen = std::dynamic_pointer_cast<VelBrowseViewController>(
             Storyboard::storyboardWithName("MainStoryboard").instantiateViewControllerWithIdentifier("VelBrowseViewController"));
         window.setRootViewController(screen);
-        window.makeKeyAndVisible();
+        showAtBenchSize(window);
         auto sectionsLoaded = [&] {
             const VelBrowseSectionList sections = screen->itemsForChannel();
             if (sections.size() != rows)
@@ -545,9 +555,11 @@ std::optional<Figures> runChild(const QString &form, int rows, int perRow)
     QEventLoop loop;
     QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(30 * 60 * 1000, &loop, &QEventLoop::quit); // a child that hangs fails its run
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--single", "--form", form, "--subcategories", QString::number(rows), "--teasers-per-subcategory",
-                 QString::number(perRow)});
+    QStringList arguments = {"--single", "--form", form, "--subcategories", QString::number(rows),
+                             "--teasers-per-subcategory", QString::number(perRow)};
+    if (windowSize.isValid())
+        arguments << "--window" << QStringLiteral("%1x%2").arg(windowSize.width()).arg(windowSize.height());
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForStarted())
         return std::nullopt;
     loop.exec();
@@ -638,7 +650,11 @@ int main(int argc, char **argv)
     parser.addOption({"teasers-per-subcategory", "teasers per row (--single)", "n", "210"});
     parser.addOption({"no-disk-cache", "pictures bypass the HTTP disk cache (--single)"});
     parser.addOption({"explain", "the longest event deliveries (--single)"});
+    parser.addOption({"window", "the window's size in pixels (default: the form's)", "WxH"});
     parser.process(app);
+    const QStringList size = parser.value("window").split(QLatin1Char('x'));
+    if (size.size() == 2)
+        windowSize = QSize(size[0].toInt(), size[1].toInt());
     const QString form = parser.value("form");
     if (!parser.isSet("single")) {
         const QStringList forms = form == QLatin1String("both") ? QStringList{"tablet", "phone"} : QStringList{form};

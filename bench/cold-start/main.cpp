@@ -3,7 +3,7 @@
 // every picture of the first row (the application's BRANTELL_MARK_FIRST_ROW line). A bare Qt
 // widget window (bare-window.cpp) started the same way to its first paint runs in turn with it. Prints each run
 // and the medians. Run it under X to count the window system's share:
-//   xvfb-run -a cold-start-bench [--runs N] [--app PATH]
+//   xvfb-run -a cold-start-bench [--runs N] [--app PATH] [--window WxH]
 
 #include "support/DemoService.h"
 
@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSettings>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -85,6 +87,16 @@ std::pair<double, QString> firstRequestAfter(const QString &logPath, qint64 sinc
     return first;
 }
 
+// The application restores a window size it finds in its placement file.
+void placeWindow(const QString &stateRoot, const QString &size)
+{
+    const QStringList wh = size.split(QLatin1Char('x'));
+    if (wh.size() != 2)
+        return;
+    QSettings placement(stateRoot + QStringLiteral("/xdg_config_home/Brantell/window.ini"), QSettings::IniFormat);
+    placement.setValue(QStringLiteral("tablet/size"), QSize(wh[0].toInt(), wh[1].toInt()));
+}
+
 QProcessEnvironment freshEnvironment(const QString &stateRoot)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -102,6 +114,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("runs"), QStringLiteral("Runs of each."), QStringLiteral("N"), QStringLiteral("7")});
     parser.addOption({QStringLiteral("app"), QStringLiteral("The application."), QStringLiteral("PATH"),
                       QStringLiteral(BRANTELL_APP_PATH)});
+    parser.addOption({QStringLiteral("window"), QStringLiteral("The application window's size in pixels (default: the form's)."),
+                      QStringLiteral("WxH")});
     parser.process(app);
     const int runs = qMax(1, parser.value(QStringLiteral("runs")).toInt());
 
@@ -116,6 +130,7 @@ int main(int argc, char **argv)
     QList<double> requests, rows, bare;
     for (int i = 0; i < runs; ++i) {
         QTemporaryDir state;
+        placeWindow(state.path(), parser.value(QStringLiteral("window")));
         const qint64 wallStart = QDateTime::currentMSecsSinceEpoch();
         const double row = startToMark(parser.value(QStringLiteral("app")), appArguments, freshEnvironment(state.path()),
                                        kAppMark);

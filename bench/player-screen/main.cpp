@@ -281,6 +281,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("ad-server"), QStringLiteral("Ad server path on the demo service."),
                       QStringLiteral("PATH"), QStringLiteral("/ads/vast")});
     parser.addOption({QStringLiteral("no-spare"), QStringLiteral("Make each player's core at the tap, as before spares were kept.")});
+    parser.addOption({QStringLiteral("window"), QStringLiteral("The window's size in pixels (default: the form's)."),
+                      QStringLiteral("WxH")});
     parser.process(app);
     const int runs = qMax(1, parser.value(QStringLiteral("runs")).toInt());
     const QString mode = parser.value(QStringLiteral("mode"));
@@ -326,6 +328,8 @@ int main(int argc, char **argv)
     auto root = ViewController::create<ViewController>();
     window.setRootViewController(root);
     window.makeKeyAndVisible();
+    if (const QStringList size = parser.value(QStringLiteral("window")).split(QLatin1Char('x')); size.size() == 2)
+        window.resize(size[0].toInt(), size[1].toInt());
 
     auto teaser = std::make_shared<RecipeTeaser>();
     teaser->mTitle = QStringLiteral("Benchmark");
