@@ -156,10 +156,24 @@ struct TabEntry {
     QRect rect;
 };
 
-bool readsBefore(const TabEntry &a, const TabEntry &b)
+// Whether `b` sits on the line that `a` starts: their tops are closer than half the lower one
+// (a bar's items, a few points apart), or than a line's leeway.
+bool onLineOf(const QRect &a, const QRect &b)
 {
-    const int la = a.rect.top() / kReadingLine, lb = b.rect.top() / kReadingLine;
-    return la != lb ? la < lb : a.rect.left() < b.rect.left();
+    return qAbs(b.top() - a.top()) < qMax(kReadingLine, qMin(a.height(), b.height()) / 2);
+}
+
+// Lines from top to bottom, each from left to right.
+void sortInReadingOrder(QList<TabEntry> &entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TabEntry &a, const TabEntry &b) { return a.rect.top() < b.rect.top(); });
+    for (auto line = entries.begin(); line != entries.end();) {
+        auto end = std::find_if(line + 1, entries.end(),
+                                [&](const TabEntry &e) { return !onLineOf(line->rect, e.rect); });
+        std::stable_sort(line, end, [](const TabEntry &a, const TabEntry &b) { return a.rect.left() < b.rect.left(); });
+        line = end;
+    }
 }
 
 QPoint direction(int key)
@@ -301,7 +315,7 @@ QList<TabEntry> tabEntries(QWidget *window, const QList<QWidget *> &stops,
             groups << group;
         entries.append({group, group ? entryOf(group) : stop, r});
     }
-    std::stable_sort(entries.begin(), entries.end(), readsBefore);
+    sortInReadingOrder(entries);
     return entries;
 }
 } // namespace
