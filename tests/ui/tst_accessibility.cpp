@@ -125,6 +125,7 @@ private slots:
         auto *table = new TableView(QRectF(0, 260, 480, 200));
         table->setDataSource(&m_rows);
         table->setDelegate(&m_rows);
+        table->setAccessibleName(QStringLiteral("Dinners")); // named, yet reached through its rows
         add("table", table);
         table->reloadData();
         table->layoutIfNeeded();
@@ -172,7 +173,7 @@ private slots:
         QTest::newRow("time slider") << "time slider" << int(QAccessible::Slider) << "Position" << "focusable" << QStringList{};
         QTest::newRow("page strip") << "page strip" << int(QAccessible::PageTabList) << "" << "" << QStringList{};
         QTest::newRow("strip page") << "strip page" << int(QAccessible::PageTab) << "QUICK" << "focusable selected" << QStringList{press};
-        QTest::newRow("table") << "table" << int(QAccessible::List) << "" << "" << QStringList{};
+        QTest::newRow("table") << "table" << int(QAccessible::List) << "Dinners" << "" << QStringList{};
         QTest::newRow("table row") << "table row" << int(QAccessible::ListItem) << "Row 1" << "focusable" << QStringList{press};
         QTest::newRow("progress overlay") << "progress overlay" << int(QAccessible::ProgressBar) << "Loading" << "busy" << QStringList{};
         QTest::newRow("alert") << "alert" << int(QAccessible::AlertMessage) << "Brantell" << "focusable modal" << QStringList{};
@@ -229,6 +230,51 @@ private slots:
         QCOMPARE(m_rows.selected, 1);
         QVERIFY(iface("table row")->state().selected);
         iface("disabled button")->actionInterface()->doAction(press); // nothing to do, no crash
+    }
+
+    // Children read top to bottom and left to right, whatever order they were added in (a bar
+    // at the bottom added before the title bar).
+    void childrenReadInReadingOrder()
+    {
+        View host(QRectF(0, 0, 300, 200));
+        auto button = [&](const QString &name, const QRectF &frame) {
+            auto *b = new Button(frame);
+            b->setAccessibleName(name);
+            host.addSubview(b);
+        };
+        button("Play", QRectF(0, 160, 40, 40));
+        button("Volume", QRectF(200, 162, 80, 36));
+        button("Done", QRectF(240, 0, 60, 40));
+        button("Subtitles", QRectF(180, 2, 40, 36));
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&host);
+        QStringList read;
+        for (int i = 0; i < a->childCount(); ++i)
+            read << a->child(i)->text(QAccessible::Name);
+        QCOMPARE(read, (QStringList{"Subtitles", "Done", "Play", "Volume"}));
+        QCOMPARE(a->indexOfChild(a->child(2)), 2);
+    }
+
+    // A view laid over the whole window puts everything drawn before it out of sight, until it
+    // goes.
+    void coveredViewsAreOutOfSight()
+    {
+        Window window(QSizeF(200, 200));
+        auto *screen = new View(window.bounds());
+        auto *button = new Button(QRectF(10, 10, 60, 30));
+        button->setAccessibleName(QStringLiteral("Play"));
+        screen->addSubview(button);
+        window.addSubview(screen);
+        auto *cover = new View(window.bounds());
+        window.addSubview(cover);
+        window.show();
+        QVERIFY(QAccessible::queryAccessibleInterface(button)->state().invisible);
+        QVERIFY(QAccessible::queryAccessibleInterface(screen)->state().invisible);
+        QVERIFY(!QAccessible::queryAccessibleInterface(cover)->state().invisible);
+        cover->setFrame(QRectF(0, 100, 200, 100)); // half the window: no longer a cover
+        QVERIFY(!QAccessible::queryAccessibleInterface(button)->state().invisible);
+        cover->setFrame(window.bounds());
+        cover->setHidden(true);
+        QVERIFY(!QAccessible::queryAccessibleInterface(button)->state().invisible);
     }
 };
 

@@ -6,8 +6,10 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CircularPageStrip.h"
+#include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/ReadingOrder.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewActivation.h"
@@ -133,6 +135,11 @@ QAccessible::State AccessibleView::state() const
 {
     const View *v = view();
     QAccessible::State s = QAccessibleWidget::state();
+    // A screen under another one is out of sight: a reader passes it by, as a tap cannot reach it.
+    if (KeyboardNavigator::isCovered(v)) {
+        s.invisible = true;
+        s.offscreen = true;
+    }
     const auto *control = qobject_cast<const Control *>(v);
     if (control && !control->isEnabled())
         s.disabled = true;
@@ -172,6 +179,25 @@ void AccessibleView::doAction(const QString &actionName)
         QAccessibleWidget::doAction(actionName);
 }
 
+namespace {
+constexpr qreal kReadingLine = 8; // points of height that still count as one line
+
+// Where a child sits for reading, in its superview's points: a table's section header at the
+// start of its section (it floats over the rows while they scroll under it).
+QRectF readingRect(const QWidget *child)
+{
+    auto *view = qobject_cast<const View *>(child);
+    if (!view)
+        return QRectF(child->geometry());
+    auto *table = qobject_cast<const TableView *>(child->parentWidget() ? child->parentWidget()->parentWidget() : nullptr);
+    for (int s = 0; table && s < table->numberOfSections(); ++s) {
+        if (table->headerViewForSection(s) == view)
+            return QRectF(table->rectForSection(s).topLeft(), view->frame().size());
+    }
+    return view->frame();
+}
+} // namespace
+
 QList<QAccessibleInterface *> AccessibleView::readChildren() const
 {
     QList<QAccessibleInterface *> out;
@@ -184,6 +210,11 @@ QList<QAccessibleInterface *> AccessibleView::readChildren() const
         if (c && !(w && AccessibleTraits::isLeftOut(w)) && !(button && part && part->isInternalPart()))
             out << c;
     }
+    // In reading order, whatever order they were added or raised in.
+    ReadingOrder::sort(out, [](QAccessibleInterface *c) {
+        auto *w = qobject_cast<QWidget *>(c->object());
+        return w ? readingRect(w) : QRectF();
+    }, kReadingLine);
     return out;
 }
 

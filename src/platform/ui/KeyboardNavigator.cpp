@@ -4,6 +4,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/CircularPageStrip.h"
 #include "platform/ui/FocusRing.h"
+#include "platform/ui/ReadingOrder.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -45,9 +46,23 @@ bool reachable(QWidget *w)
     return qobject_cast<QLineEdit *>(w) != nullptr;
 }
 
-bool covers(QWidget *child, QWidget *parent)
+// Where `w` draws in its own coordinates: a window only on its surface, not on the bars beside.
+QRectF drawnArea(const QWidget *w)
 {
-    return asView(child) && reachable(child) && child->geometry().contains(parent->rect());
+    if (auto *window = qobject_cast<const Window *>(w))
+        return window->surfaceRect();
+    return w->rect();
+}
+
+// Whether `rect` spans `area`, give or take the rounding to whole pixels.
+bool spans(const QRect &rect, const QRectF &area)
+{
+    return QRectF(rect).adjusted(-1, -1, 1, 1).contains(area);
+}
+
+bool covers(QWidget *child, const QWidget *parent)
+{
+    return asView(child) && reachable(child) && spans(child->geometry(), drawnArea(parent));
 }
 
 bool isStop(QWidget *w)
@@ -85,7 +100,7 @@ void collect(QWidget *w, QList<QWidget *> &out)
             continue;
         // So is whatever was drawn before a view that covers the whole window (an overlay
         // added inside a screen hides the screen's bar too).
-        if (asView(c) && windowRect(c).contains(c->window()->rect()))
+        if (asView(c) && spans(windowRect(c), drawnArea(c->window())))
             out.clear();
         if (qobject_cast<TableViewCell *>(c)) {
             // A row is a stop of its own only when nothing inside it is.
@@ -155,26 +170,6 @@ struct TabEntry {
     QWidget *target;
     QRect rect;
 };
-
-// Whether `b` sits on the line that `a` starts: their tops are closer than half the lower one
-// (a bar's items, a few points apart), or than a line's leeway.
-bool onLineOf(const QRect &a, const QRect &b)
-{
-    return qAbs(b.top() - a.top()) < qMax(kReadingLine, qMin(a.height(), b.height()) / 2);
-}
-
-// Lines from top to bottom, each from left to right.
-void sortInReadingOrder(QList<TabEntry> &entries)
-{
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const TabEntry &a, const TabEntry &b) { return a.rect.top() < b.rect.top(); });
-    for (auto line = entries.begin(); line != entries.end();) {
-        auto end = std::find_if(line + 1, entries.end(),
-                                [&](const TabEntry &e) { return !onLineOf(line->rect, e.rect); });
-        std::stable_sort(line, end, [](const TabEntry &a, const TabEntry &b) { return a.rect.left() < b.rect.left(); });
-        line = end;
-    }
-}
 
 QPoint direction(int key)
 {
@@ -291,6 +286,20 @@ bool KeyboardNavigator::showsFocusRing()
     return g_navigator && g_navigator->m_keyboardMode;
 }
 
+bool KeyboardNavigator::isCovered(const QWidget *view)
+{
+    for (const QWidget *w = view; w && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        const QObjectList &siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(w)) + 1; i < siblings.size(); ++i) {
+            auto *later = qobject_cast<QWidget *>(siblings[i]);
+            if (later && !later->isWindow() && covers(later, parent))
+                return true;
+        }
+    }
+    return false;
+}
+
 QList<QWidget *> KeyboardNavigator::focusStops(QWidget *window)
 {
     QList<QWidget *> out;
@@ -315,7 +324,7 @@ QList<TabEntry> tabEntries(QWidget *window, const QList<QWidget *> &stops,
             groups << group;
         entries.append({group, group ? entryOf(group) : stop, r});
     }
-    sortInReadingOrder(entries);
+    ReadingOrder::sort(entries, [](const TabEntry &e) { return QRectF(e.rect); }, kReadingLine);
     return entries;
 }
 } // namespace

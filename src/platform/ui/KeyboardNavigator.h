@@ -29,6 +29,9 @@ public:
     static QList<QWidget *> focusStops(QWidget *window);
     // What Tab visits in `window`, in order (for a list: the control it would focus).
     static QList<QWidget *> tabChain(QWidget *window);
+    // Whether a view drawn later over `view` or one of its superviews covers that superview's
+    // superview whole (a screen on top, an overlay), so that nothing of `view` can be reached.
+    static bool isCovered(const QWidget *view);
     // Whether the ring is drawn (the last focus move came from the keyboard).
     static bool showsFocusRing();
 
