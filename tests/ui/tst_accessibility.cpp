@@ -244,13 +244,18 @@ private slots:
         };
         button("Play", QRectF(0, 160, 40, 40));
         button("Volume", QRectF(200, 162, 80, 36));
+        auto *panel = new Label(QRectF(0, 0, 150, 150)); // a panel under the bar, raised over it
+        panel->setText(QStringLiteral("Information"));
+        host.addSubview(panel);
         button("Done", QRectF(240, 0, 60, 40));
+        button("Title", QRectF(0, 0, 150, 40));
         button("Subtitles", QRectF(180, 2, 40, 36));
+        panel->raise();
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&host);
         QStringList read;
         for (int i = 0; i < a->childCount(); ++i)
             read << a->child(i)->text(QAccessible::Name);
-        QCOMPARE(read, (QStringList{"Subtitles", "Done", "Play", "Volume"}));
+        QCOMPARE(read, (QStringList{"Title", "Information", "Subtitles", "Done", "Play", "Volume"}));
         QCOMPARE(a->indexOfChild(a->child(2)), 2);
     }
 

@@ -85,6 +85,13 @@ QString AccessibleView::name() const
     }
     if (v->isWindow())
         return v->windowTitle();
+    // A list inside a row of a list with section titles (a channel's row of tiles), and that
+    // row, read as the title above it.
+    const bool holdsList = qobject_cast<const TableViewCell *>(v) && v->findChild<TableView *>();
+    if (qobject_cast<const TableView *>(v) || holdsList) {
+        if (const QString title = sectionTitle(v); !title.isEmpty())
+            return title;
+    }
     if (qobject_cast<const TableViewCell *>(v)) {
         // A row of a picture that plays is named like the picture.
         for (const View *inside : v->findChildren<View *>()) {
@@ -101,6 +108,17 @@ QString AccessibleView::name() const
             return cell->accessibleName().isEmpty() ? textsInside(cell) : cell->accessibleName();
     }
     return QString();
+}
+
+QString AccessibleView::sectionTitle(const View *view)
+{
+    auto *cell = qobject_cast<const TableViewCell *>(view);
+    if (!cell)
+        cell = ViewActivation::enclosingCell(view);
+    TableView *table = cell ? ViewActivation::enclosingTable(cell) : nullptr;
+    const std::optional<IndexPath> at = table ? table->indexPathForCell(cell) : std::nullopt;
+    const View *header = at ? table->headerViewForSection(at->section) : nullptr;
+    return header ? textsInside(header) : QString();
 }
 
 QString AccessibleView::description() const

@@ -20,7 +20,11 @@ public:
                 const QRectF r = rectOf(e);
                 return qAbs(r.top() - first.top()) >= qMax(leeway, qMin(first.height(), r.height()) / 2);
             });
-            std::stable_sort(line, end, [&](const T &a, const T &b) { return rectOf(a).left() < rectOf(b).left(); });
+            // At the same place, the smaller first: a bar at the top of a panel reads before it.
+            std::stable_sort(line, end, [&](const T &a, const T &b) {
+                const QRectF ra = rectOf(a), rb = rectOf(b);
+                return ra.left() != rb.left() ? ra.left() < rb.left() : ra.height() < rb.height();
+            });
             line = end;
         }
     }
