@@ -228,7 +228,10 @@ QList<QAccessibleInterface *> AccessibleView::readChildren() const
         if (c && !(w && AccessibleTraits::isLeftOut(w)) && !(button && part && part->isInternalPart()))
             out << c;
     }
-    // In reading order, whatever order they were added or raised in.
+    // In reading order, whatever order they were added or raised in; a circular strip's pages
+    // keep their own order, since their places wrap round.
+    if (qobject_cast<const CircularPageStrip *>(view()) || qobject_cast<const CircularPageStrip *>(view()->parentWidget()))
+        return out;
     ReadingOrder::sort(out, [](QAccessibleInterface *c) {
         auto *w = qobject_cast<QWidget *>(c->object());
         return w ? readingRect(w) : QRectF();
