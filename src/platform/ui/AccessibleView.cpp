@@ -230,7 +230,11 @@ QList<QAccessibleInterface *> AccessibleView::readChildren() const
     }
     // In reading order, whatever order they were added or raised in; a circular strip's pages
     // keep their own order, since their places wrap round.
-    if (qobject_cast<const CircularPageStrip *>(view()) || qobject_cast<const CircularPageStrip *>(view()->parentWidget()))
+    const auto isStripPage = [](QAccessibleInterface *c) {
+        auto *page = qobject_cast<const View *>(c->object());
+        return page && ViewActivation::stripOfPage(page);
+    };
+    if (std::any_of(out.cbegin(), out.cend(), isStripPage))
         return out;
     ReadingOrder::sort(out, [](QAccessibleInterface *c) {
         auto *w = qobject_cast<QWidget *>(c->object());
