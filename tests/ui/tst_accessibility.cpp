@@ -34,6 +34,27 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     void didSelectRowAtIndexPath(TableView *, const IndexPath &ip) override { selected = ip.row; }
 };
 
+// Two sections of two rows, each under a title.
+struct Sections : TableViewDataSource, TableViewDelegate {
+    int numberOfSectionsInTableView(TableView *) override { return 2; }
+    int numberOfRowsInSection(TableView *, int) override { return 2; }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &ip) override
+    {
+        TableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        if (!cell)
+            cell = new TableViewCell(QStringLiteral("row"));
+        cell->textLabel()->setText(QStringLiteral("Row %1.%2").arg(ip.section).arg(ip.row));
+        return cell;
+    }
+    std::optional<qreal> heightForHeaderInSection(TableView *, int) override { return 30; }
+    View *viewForHeaderInSection(TableView *, int section) override
+    {
+        auto *title = new Label(QRectF(0, 0, 300, 30));
+        title->setText(QStringLiteral("Section %1").arg(section));
+        return title;
+    }
+};
+
 QString stateFlags(const QAccessible::State &s)
 {
     QStringList out;
@@ -257,6 +278,30 @@ private slots:
             read << a->child(i)->text(QAccessible::Name);
         QCOMPARE(read, (QStringList{"Title", "Information", "Subtitles", "Done", "Play", "Volume"}));
         QCOMPARE(a->indexOfChild(a->child(2)), 2);
+    }
+
+    // Section titles float over the rows, raised above them; they still read before their rows.
+    void sectionTitlesReadBeforeTheirRows()
+    {
+        Sections sections;
+        TableView table(QRectF(0, 0, 300, 400));
+        table.setDataSource(&sections);
+        table.setDelegate(&sections);
+        table.reloadData();
+        table.layoutIfNeeded();
+        QStringList read;
+        QList<QAccessibleInterface *> pending{QAccessible::queryAccessibleInterface(&table)};
+        while (!pending.isEmpty()) {
+            QAccessibleInterface *a = pending.takeFirst();
+            const int role = int(a->role());
+            if ((role == QAccessible::StaticText || role == QAccessible::ListItem) && !a->text(QAccessible::Name).isEmpty())
+                read << a->text(QAccessible::Name);
+            if (role == QAccessible::ListItem)
+                continue; // a row reads as one
+            for (int i = a->childCount() - 1; i >= 0; --i)
+                pending.prepend(a->child(i));
+        }
+        QCOMPARE(read, (QStringList{"Section 0", "Row 0.0", "Row 0.1", "Section 1", "Row 1.0", "Row 1.1"}));
     }
 
     // A view laid over the whole window puts everything drawn before it out of sight, until it
