@@ -442,6 +442,21 @@ void KeyboardNavigator::focusChanged(QWidget *now)
         ring->follow(m_keyboardMode ? now : nullptr);
 }
 
+void KeyboardNavigator::announceCoverageSoon(QWidget *view, QWidget *superview)
+{
+    // Only a view as large as its superview puts the views drawn before it out of sight, or
+    // back into sight when it goes; tell once things have settled.
+    if (!QAccessible::isActive() || !asView(view) || !superview || view->isWindow()
+        || !spans(view->geometry(), drawnArea(superview)))
+        return;
+    QTimer::singleShot(0, superview, [superview] {
+        for (QObject *child : superview->children()) {
+            if (auto *sibling = asView(qobject_cast<QWidget *>(child)); sibling && !sibling->isHidden())
+                AccessibleTraits::announceShowing(sibling, !isCovered(sibling));
+        }
+    });
+}
+
 void KeyboardNavigator::placeRingSoon()
 {
     if (m_placePending)
@@ -512,10 +527,17 @@ bool KeyboardNavigator::eventFilter(QObject *watched, QEvent *event)
                 ringOf(w->window(), false)->follow(nullptr);
         }
         return false;
-    case QEvent::Move:
-    case QEvent::Resize:
+    case QEvent::ChildRemoved:
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            announceCoverageSoon(child, qobject_cast<QWidget *>(watched));
+        return false;
     case QEvent::Show:
-    case QEvent::Hide: {
+    case QEvent::Hide:
+        if (auto *w = qobject_cast<QWidget *>(watched))
+            announceCoverageSoon(w, w->parentWidget());
+        [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Resize: {
         if (!m_keyboardMode)
             return false;
         auto *w = qobject_cast<QWidget *>(watched);
