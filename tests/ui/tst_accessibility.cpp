@@ -3,6 +3,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CircularPageStrip.h"
+#include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Slider.h"
@@ -325,6 +326,14 @@ private slots:
         cover->setFrame(window.bounds());
         cover->setHidden(true);
         QVERIFY(!QAccessible::queryAccessibleInterface(button)->state().invisible);
+        // A window wider than its surface has bars beside it; a cover of the surface still hides
+        // everything under it, from a reader and from Tab.
+        cover->setHidden(false);
+        window.resize(400, 200);
+        QTRY_COMPARE(window.width(), 400);
+        QCOMPARE(window.surfaceRect().width(), 200.0);
+        QVERIFY(QAccessible::queryAccessibleInterface(button)->state().invisible);
+        QVERIFY(!KeyboardNavigator::focusStops(&window).contains(button));
     }
 };
 
