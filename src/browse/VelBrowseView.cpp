@@ -33,10 +33,12 @@ VelBrowseView::VelBrowseView(const QRectF &frame, QWidget *parent) : View(frame,
     m_categoryListView->setShowsHorizontalScrollIndicator(false);
     m_categoryListView->setShowsVerticalScrollIndicator(false);
     AccessibleTraits::setRole(m_categoryListView, QAccessible::PageTabList);
+    m_categoryListView->setAccessibleName(QStringLiteral("Channels"));
     addSubview(m_categoryListView);
 
     m_browseTableView = new TableView(QRectF(0, kStripHeight, frame.width(), frame.height() - kStripHeight));
     m_browseTableView->setTableFooterView(new View(QRectF()));
+    m_browseTableView->setAccessibleName(QStringLiteral("Recipes"));
     addSubview(m_browseTableView);
 
     NotificationCenter::defaultCenter().addObserver(this, VelNotification::ResetPrevTab,

@@ -58,6 +58,7 @@ VelCategoryView::VelCategoryView(QWidget *parent) : View(QRectF(0, 0, kWidth, kH
     m_table->setSeparatorInset(0);
     m_table->setShowsVerticalScrollIndicator(false);
     m_table->setShowsHorizontalScrollIndicator(false);
+    m_table->setAccessibleName(QStringLiteral("Recipes"));
     addSubview(m_table);
 
     m_pageStrip = new CircularPageStrip(QRectF(0, kBarHeight, kWidth, kStripHeight));
@@ -65,6 +66,7 @@ VelCategoryView::VelCategoryView(QWidget *parent) : View(QRectF(0, 0, kWidth, kH
     strip.setAlphaF(0.95);
     m_pageStrip->setBackgroundColor(strip);
     m_pageStrip->setPageWidth(kWidth / 3 + 1);
+    m_pageStrip->setAccessibleName(QStringLiteral("Channels"));
     addSubview(m_pageStrip);
     m_pointer = new ImageView(QRectF(kWidth / 2 - 8, kBarHeight + kStripHeight - 8, 16, 8));
     m_pointer->setImage(ImageNamed::image(QStringLiteral("pointer")));

@@ -20,6 +20,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/ViewActivation.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 namespace {
@@ -27,6 +28,7 @@ constexpr qreal kBarHeight = 44;
 constexpr qreal kArrowSize = 60;
 constexpr int kOverlayIconTags[] = {23, 24, 25};
 constexpr float kVolumeStep = 0.1f;
+constexpr qreal kTitleWidth = 600;
 constexpr auto kInsertedSpaceProperty = "sfTopBarSpace";
 
 bool isPhone()
@@ -62,6 +64,7 @@ SFPlaybackControlView::SFPlaybackControlView(const QRectF &frame, QWidget *paren
                                             | FlexibleBottomMargin);
     addSubview(m_loadingIndicator);
     m_loadingIndicator->setCenter(bounds().center());
+    qApp->installEventFilter(this);
 }
 
 SFPlaybackControlView::~SFPlaybackControlView()
@@ -143,7 +146,7 @@ void SFPlaybackControlView::buildBars()
 
     m_titleBar = new SFToolbar(QRectF(0, 0, w, kBarHeight));
     m_titleBar->setAutoresizingMask(FlexibleWidth | FlexibleBottomMargin);
-    m_titleLabel = new Label(QRectF(0, 0, 600, 36));
+    m_titleLabel = new Label(QRectF(0, 0, kTitleWidth, 36));
     m_titleLabel->setTag(kTitleLabelTag);
     m_titleLabel->setTextColor(Qt::white);
     m_titleLabel->setFont(VelStyle::regularFont(20));
@@ -181,17 +184,8 @@ void SFPlaybackControlView::setTitleBarItems()
     items.insert(0, m_titleLabel);
     items.insert(1, SFToolbar::flexibleSpace());
     items.insert(qMin<qsizetype>(4, items.size()), m_doneBtn);
-    // The title gives up what the buttons need, so subtitles and Done stay on the narrow bar
-    // (the bar keeps 8 points at each end and between items).
-    qreal buttons = 8 * (items.size() + 1);
-    for (View *item : items) {
-        if (item != m_titleLabel && !SFToolbar::isFlexibleSpace(item))
-            buttons += item->frame().width();
-    }
-    const QRectF title = m_titleLabel->frame();
-    m_titleLabel->setFrame(QRectF(title.topLeft(),
-                                  QSizeF(qMin(title.width(), qMax<qreal>(0, m_titleBar->bounds().width() - buttons)),
-                                         title.height())));
+    // The title gives up what the buttons need, so subtitles and Done stay on the narrow bar.
+    SFToolbar::setShrinks(m_titleLabel, kTitleWidth);
     m_titleBar->setItems(items, false);
 }
 
@@ -288,8 +282,8 @@ void SFPlaybackControlView::showControls(bool show, bool animated)
             m_titleBar->setAlpha(0.7);
             for (View *v : fading)
                 v->setAlpha(1.0);
-        }, [self](bool) {
-            if (self)
+        }, [self](bool finished) {
+            if (self && finished)
                 self->m_showControls = true;
         });
     } else {
@@ -298,10 +292,12 @@ void SFPlaybackControlView::showControls(bool show, bool animated)
             m_titleBar->setAlpha(0);
             for (View *v : fading)
                 v->setAlpha(0);
-        }, [self, guarded](bool) {
-            if (!self)
+        }, [self, guarded](bool finished) {
+            // Shown again before the fade ended (a tap or a key): they stay.
+            if (!self || !finished)
                 return;
             self->m_showControls = false;
+            self->keepFocusOffHiddenControls();
             self->m_topBar->setHidden(true);
             self->m_titleBar->setHidden(true);
             for (const QPointer<View> &v : guarded)
@@ -311,9 +307,18 @@ void SFPlaybackControlView::showControls(bool show, bool animated)
     }
 }
 
+// A hidden control hands the focus on to whatever Qt finds next, possibly on the screen
+// underneath; the video keys stay here instead.
+void SFPlaybackControlView::keepFocusOffHiddenControls()
+{
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus != this && isAncestorOf(focus))
+        setFocus(Qt::OtherFocusReason);
+}
+
 void SFPlaybackControlView::hideAllControls()
 {
     m_showControls = false;
+    keepFocusOffHiddenControls();
     m_topBar->setHidden(true);
     for (View *v : fadingViews())
         v->setHidden(true);
@@ -535,6 +540,18 @@ void SFPlaybackControlView::pressButtonNamed(const QString &name)
             return;
         }
     }
+}
+
+bool SFPlaybackControlView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Any key brings hidden controls back, as a tap does: the keyboard has nothing to reach
+    // without them.
+    if (event->type() == QEvent::KeyPress && isVisible() && (m_topBar->isHidden() || m_topBar->alpha() <= 0)) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (target && target->window() == QWidget::window())
+            showControls(true, true);
+    }
+    return false;
 }
 
 void SFPlaybackControlView::keyPressEvent(QKeyEvent *event)

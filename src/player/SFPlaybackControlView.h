@@ -22,7 +22,8 @@ class Slider;
 // The on-screen controls over the movie: a top bar (play/pause, times, progress, skips, scale,
 // volume), a title bar (title, subtitles, done), a busy indicator and the previous/next arrows
 // the tablet overlay uses. It shows what the player feeds it and sends the viewer's commands to
-// the player. Keys: space plays or pauses, left/right skip 10 s, Escape is the done button.
+// the player. Keys: space plays or pauses, left/right skip 10 s, Escape is the done button; any
+// key brings hidden controls back.
 class SFPlaybackControlView : public View {
     Q_OBJECT
 public:
@@ -106,6 +107,7 @@ public:
     void layoutSubviews() override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -113,6 +115,7 @@ private:
     Button *barButton(const QString &image, const QString &title, qreal width);
     Label *timeLabel(int tag);
     void replaceFirstTopBarItem(View *item);
+    void keepFocusOffHiddenControls();
     void setVolumeFromKeyboard(float level);
     void pressButtonNamed(const QString &name);
     QList<View *> fadingViews() const;

@@ -4,7 +4,13 @@ namespace {
 constexpr qreal kMargin = 8;
 constexpr qreal kSpacing = 8;
 constexpr auto kFlexibleProperty = "sfFlexibleSpace";
+constexpr auto kWidestProperty = "sfShrinksFrom";
+
+qreal widestOf(const View *item)
+{
+    return item->property(kWidestProperty).toReal();
 }
+} // namespace
 
 SFToolbar::SFToolbar(const QRectF &frame, QWidget *parent) : View(frame, parent) {}
 
@@ -19,6 +25,11 @@ View *SFToolbar::flexibleSpace()
 bool SFToolbar::isFlexibleSpace(const View *item)
 {
     return item && item->property(kFlexibleProperty).toBool();
+}
+
+void SFToolbar::setShrinks(View *item, qreal widest)
+{
+    item->setProperty(kWidestProperty, widest);
 }
 
 QList<View *> SFToolbar::items() const
@@ -55,19 +66,26 @@ void SFToolbar::layoutSubviews()
 {
     const QList<View *> list = items();
     qreal fixed = 0;
+    qreal shrinking = 0;
     int flexible = 0;
     for (View *item : list) {
         if (isFlexibleSpace(item))
             ++flexible;
+        else if (widestOf(item) > 0)
+            shrinking += widestOf(item);
         else
             fixed += item->frame().width();
     }
     const qreal gaps = list.isEmpty() ? 0 : kSpacing * (list.size() - 1);
-    const qreal spare = qMax<qreal>(0, bounds().width() - 2 * kMargin - fixed - gaps);
+    const qreal room = qMax<qreal>(0, bounds().width() - 2 * kMargin - fixed - gaps);
+    const qreal shrink = shrinking > room ? room / shrinking : 1;
+    const qreal spare = qMax<qreal>(0, room - shrinking * shrink);
     const qreal flexWidth = flexible ? spare / flexible : 0;
     qreal x = kMargin;
     for (View *item : list) {
-        const qreal w = isFlexibleSpace(item) ? flexWidth : item->frame().width();
+        const qreal w = isFlexibleSpace(item) ? flexWidth
+                        : widestOf(item) > 0  ? widestOf(item) * shrink
+                                              : item->frame().width();
         const qreal h = item->frame().height() > 0 ? qMin(item->frame().height(), bounds().height())
                                                    : bounds().height();
         item->setFrame(QRectF(x, (bounds().height() - h) / 2, w, h));

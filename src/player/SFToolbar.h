@@ -5,8 +5,9 @@
 #include <QList>
 #include <QPointer>
 
-// A bar of items laid out left to right: fixed items keep their width, flexible spaces share
-// what is left. Items are views; the bar shows exactly the ones in its list.
+// A bar of items laid out left to right: fixed items keep their width, a shrinking item takes
+// what the fixed ones leave up to its widest, flexible spaces share the rest. Items are views;
+// the bar shows exactly the ones in its list.
 class SFToolbar : public View {
     Q_OBJECT
 public:
@@ -15,6 +16,8 @@ public:
     // A new flexible space item.
     static View *flexibleSpace();
     static bool isFlexibleSpace(const View *item);
+    // Makes `item` narrower than `widest` where the bar has no more room (a long title).
+    static void setShrinks(View *item, qreal widest);
 
     QList<View *> items() const;
     // Items dropped from the list stay owned by the bar, hidden, unless they were flexible

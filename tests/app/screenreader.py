@@ -2,8 +2,9 @@
 """Reads a running Brantell through AT-SPI alone, as a screen reader does (Debian's pyatspi).
 
     screenreader.py walk --pid PID --form tablet|phone
-        The top-bar buttons and a tile are found by name; the SEARCH button's action opens the
-        search screen; the login form's fields are found and typed into through the
+        The login offered at start is left (the tablet) or filled (the phone); the top-bar
+        buttons and a tile are found by name; the SEARCH button's action opens the
+        search screen, and nothing of the screen underneath is read; the login form's fields are found and typed into through the
         editable-text interface; the alert that follows a login without a password is read.
         Prints what it did, then PASS; on a failure FAIL: why, and exits 1.
     screenreader.py play --pid PID
@@ -118,12 +119,16 @@ def dump(app):
     print("unnamed, not counting silent containers: %d" % unnamed)
 
 
+def leave_login_offer(app):
+    """A guest is offered the login a moment after the first rows; it covers the screen until
+    it is left."""
+    wait_for("the login offered at start", lambda: find(app, "Username", FIELDS))
+    press(find(app, "Skip", BUTTON) or find(app, "Back", BUTTON))
+    wait_for("the login to close", lambda: find(app, "Username", FIELDS) is None)
+
+
 def to_screen(app, play):
-    time.sleep(3)  # the login offer comes a moment after the first rows
-    leave = find(app, "Skip", BUTTON) or find(app, "Back", BUTTON)
-    if leave and find(app, "Username", FIELDS):
-        press(leave)
-        wait_for("the login to close", lambda: find(app, "Username", FIELDS) is None)
+    leave_login_offer(app)
     tile = wait_for("a tile", lambda: find(app, roles=(pyatspi.ROLE_LIST_ITEM,), contains=", by "))
     if play:
         press(find(tile, roles=BUTTON, contains=", by ") or tile)
@@ -155,6 +160,7 @@ def fill_login(app):
 
 
 def walk_tablet(app):
+    leave_login_offer(app)
     for name in ("HOME", "SEARCH", "FAVORITES", "LOGIN"):
         wait_for("the %s button" % name, lambda: find(app, name, BUTTON))
     print("top bar: HOME SEARCH FAVORITES LOGIN")
@@ -164,6 +170,7 @@ def walk_tablet(app):
     press(find(app, "SEARCH", BUTTON))
     wait_for("the search field", lambda: find(app, "Search recipes", FIELDS))
     print("search screen opened")
+    only_on_top(app, "LOGIN")
     press(wait_for("the Close button", lambda: find(app, "Close", BUTTON)))
     wait_for("the search screen to close", lambda: find(app, "Search recipes", FIELDS) is None)
 
@@ -184,6 +191,15 @@ def walk_phone(app):
     press(find(app, "Search", BUTTON))
     wait_for("the search field", lambda: find(app, "Search recipes", FIELDS))
     print("search screen opened")
+    only_on_top(app, "Menu")
+
+
+def only_on_top(app, underneath):
+    """The screen underneath is out of sight once the one on top is in place: a reader passes
+    it by."""
+    wait_for("%s of the screen underneath to go out of sight" % underneath,
+             lambda: find(app, underneath, BUTTON) is None, timeout=10)
+    print("nothing of the screen underneath is read")
 
 
 def main():
@@ -193,6 +209,9 @@ def main():
     parser.add_argument("--form", choices=("tablet", "phone"), default="tablet")
     parser.add_argument("--play", action="store_true")
     args = parser.parse_args()
+    # Listening as a screen reader does makes the application announce its changes, which keep
+    # pyatspi's cache of states and children up to date (without a listener nobody is told).
+    pyatspi.Registry.registerEventListener(lambda event: None, "object:state-changed", "object:children-changed")
     try:
         app = wait_for("the application on the accessibility bus", lambda: application_of(args.pid))
         if args.command == "dump":

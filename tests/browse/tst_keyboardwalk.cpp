@@ -1,5 +1,6 @@
 #include "BrowseFixture.h"
 #include "KeyboardWalk.h"
+#include "VideoKeys.h"
 
 #include "account/VelViewController.h"
 #include "browse/VelBrowseView.h"
@@ -147,6 +148,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(walk.chain().contains("Pause"), 10000);
         walk.key(Qt::Key_Space);
         QTRY_COMPARE_WITH_TIMEOUT(movie()->playbackState(), MoviePlayer::PlaybackState::Paused, 5000);
+    }
+
+    void theVideoKeysDoWhatTheySay()
+    {
+        QVERIFY(walk.tabTo("Done"));
+        const QString failed = VideoKeys::check(walk, f.window.get(), video()->playerControlView(), VideoKeys::rows(true));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QTRY_VERIFY_WITH_TIMEOUT(movie(), 20000); // the teaser stepped back to plays again
     }
 
     void escapeClosesTheSubtitleMenuThenTheVideo()

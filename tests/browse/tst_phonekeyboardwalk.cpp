@@ -1,9 +1,13 @@
 #include "BrowseFixture.h"
 #include "KeyboardWalk.h"
+#include "VideoKeys.h"
 
 #include "account/VeliPhoneLoginViewController.h"
 #include "model/RecipeTeaser.h"
 #include "platform/adsdk/VastAdSdk.h"
+#include "platform/foundation/DelayedCall.h"
+#include "platform/foundation/Device.h"
+#include "player/SFToolbar.h"
 #include "platform/ui/CircularPageStrip.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "player/MPSubMoviePlayerController.h"
@@ -14,8 +18,9 @@
 #include <QLineEdit>
 
 // The phone category screen and the screens it opens, used with the keyboard alone: the login
-// offered at start, the bar, the page strip and the rows, the search screen, and a row's video
-// paused and closed with keys. The slots run in order on one screen.
+// offered at start, the bar, the page strip and the rows, the search screen, and a row's video:
+// every control reached with Tab, brought back with a key once hidden, and the player's keys.
+// The slots run in order on one screen.
 class TstPhoneKeyboardWalk : public QObject {
     Q_OBJECT
 
@@ -26,12 +31,13 @@ class TstPhoneKeyboardWalk : public QObject {
 
     VelCategoryViewController *screen() const { return f.phone.get(); }
     ViewController *presented() const { return screen()->presentedViewController().get(); }
-    MPSubMoviePlayerController *movie() const
+    MPSubMoviePlayerController *movie() const { return player() ? player()->player() : nullptr; }
+    int rows() const { return screen()->numberOfRowsInSection(screen()->thumbnailsTableView(), 0); }
+    SFPlayerViewController *player() const
     {
         auto *video = dynamic_cast<VeliPhoneVideoViewController *>(presented());
-        return video && video->moviePlayerController() ? video->moviePlayerController()->player() : nullptr;
+        return video ? video->moviePlayerController().get() : nullptr;
     }
-    int rows() const { return screen()->numberOfRowsInSection(screen()->thumbnailsTableView(), 0); }
 
 private slots:
     void initTestCase()
@@ -39,6 +45,7 @@ private slots:
         QVERIFY2(f.prepare(), qPrintable(f.service.errorString()));
         adSdk = std::make_unique<VastAdSdk>(adCache.path());
         VideoAdSdk::setSharedInstance(adSdk.get());
+        Device::currentDevice().setUserInterfaceIdiom(Device::Idiom::Phone);
         f.showPhoneScreen();
         walk.setWindow(f.window.get());
         f.window->activateWindow();
@@ -119,7 +126,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!presented(), 5000);
     }
 
-    void aRowOpensItsVideoWhichKeysPauseAndClose()
+    void aRowOpensItsVideoWhereTabReachesEveryControl()
     {
         f.window->setFocus();
         QTRY_VERIFY_WITH_TIMEOUT(walk.chain().value(0) == "Menu", 5000);
@@ -135,11 +142,42 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(movie()->playbackState(), MoviePlayer::PlaybackState::Playing, 20000);
         // Space toggles what the bar offers: once playing shows, it pauses.
         QTRY_VERIFY_WITH_TIMEOUT(walk.chain().contains("Pause"), 10000);
-        const QStringList order = walk.chain();
-        QVERIFY2(order.contains("Back 10 seconds") && !order.contains(QString()) && !order.contains(row),
-                 qPrintable(order.join('|')));
         walk.key(Qt::Key_Space);
         QTRY_COMPARE_WITH_TIMEOUT(movie()->playbackState(), MoviePlayer::PlaybackState::Paused, 5000);
+        DelayedCall::cancelPreviousPerformRequests(player()); // the chain is read before the bars hide
+
+        // Every control, in reading order: the title bar, then the bar at the bottom.
+        const QStringList controls{"Subtitles", "Done", "Play", "Back 10 seconds", "Position",
+                                   "Forward 10 seconds", "Fill the screen", "Volume"};
+        QTRY_COMPARE_WITH_TIMEOUT(walk.chain(), controls, 5000);
+        f.window->setFocus();
+        QCOMPARE(walk.tabs(int(controls.size()) + 1), controls + QStringList{controls.first()});
+        QCOMPARE(walk.tabs(1, Qt::ShiftModifier), QStringList{controls.last()});
+    }
+
+    // Once the controls hide by themselves, a key brings them back, and Tab reaches them again.
+    void hiddenControlsComeBackWithAKey()
+    {
+        QVERIFY(walk.tabTo("Done"));
+        player()->turnOffOverlayView();
+        QTRY_VERIFY(player()->playControls()->titleBar()->isHidden());
+        QCOMPARE(walk.chain(), QStringList());
+        QVERIFY2(walk.focus() == player()->playControls(), qPrintable(walk.focused())); // not under the video
+        walk.key(Qt::Key_Tab);
+        QCOMPARE(walk.focused(), QStringLiteral("Subtitles"));
+        QVERIFY(!player()->playControls()->topBar()->isHidden());
+    }
+
+    // No playlist arrows or information panel on the phone: the keys for those have nothing to do.
+    void theVideoKeysDoWhatTheySay()
+    {
+        QVERIFY(walk.tabTo("Done"));
+        const QString failed = VideoKeys::check(walk, f.window.get(), player()->playControls(), VideoKeys::rows(false));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    }
+
+    void escapeClosesTheVideo()
+    {
         walk.key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!presented(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(walk.chain().value(0) == "Menu", 5000);

@@ -304,20 +304,28 @@ void TestPlaybackControls::hidingAndShowingFadesBarsAndArrows()
     QCOMPARE(m_controls->rightArrowButton()->alpha(), 1.0);
 }
 
-// A long title on the narrow phone bar once pushed the subtitle and Done buttons out of sight.
+// A long title on the narrow phone bar once pushed the subtitle and Done buttons out of sight,
+// also when the controls were laid out wide first and the surface turned afterwards.
 void TestPlaybackControls::phoneTitleLeavesRoomForTheButtons()
 {
     Device::currentDevice().setUserInterfaceIdiom(Device::Idiom::Phone);
     const auto restore = qScopeGuard([] { Device::currentDevice().setUserInterfaceIdiom(Device::Idiom::Tablet); });
-    SFPlaybackControlView controls(QRectF(0, 0, 320, 568));
+    SFPlaybackControlView controls;
     controls.setVideoTitleName(QStringLiteral("One-pan Lemon Chicken with Rosemary Potatoes"));
     controls.setTitleBarItems();
     controls.show();
     SFToolbar *bar = controls.titleBar();
-    bar->layoutIfNeeded();
-    for (View *button : {static_cast<View *>(controls.subtitleBarButton()), static_cast<View *>(controls.doneButton())}) {
-        QVERIFY(bar->items().contains(button));
-        QVERIFY2(bar->bounds().contains(button->frame()), qPrintable(QString::number(button->frame().right())));
+    for (const QSizeF size : {QSizeF(568, 320), QSizeF(320, 568), QSizeF(1024, 768), QSizeF(568, 320)}) {
+        controls.setFrame(QRectF(QPointF(0, 0), size));
+        bar->layoutIfNeeded();
+        for (View *button : {static_cast<View *>(controls.subtitleBarButton()), static_cast<View *>(controls.doneButton())}) {
+            QVERIFY(bar->items().contains(button));
+            QVERIFY2(bar->bounds().contains(button->frame()),
+                     qPrintable(QString("%1 wide: right edge at %2").arg(size.width()).arg(button->frame().right())));
+        }
+        QVERIFY(controls.titleLabel()->frame().right() < controls.subtitleBarButton()->frame().left());
+        if (size.width() == 1024)
+            QCOMPARE(controls.titleLabel()->frame().width(), 600.0); // room again: the whole title
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CircularPageStrip.h"
+#include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Slider.h"
@@ -32,6 +33,27 @@ struct Rows : TableViewDataSource, TableViewDelegate {
         return cell;
     }
     void didSelectRowAtIndexPath(TableView *, const IndexPath &ip) override { selected = ip.row; }
+};
+
+// Two sections of two rows, each under a title.
+struct Sections : TableViewDataSource, TableViewDelegate {
+    int numberOfSectionsInTableView(TableView *) override { return 2; }
+    int numberOfRowsInSection(TableView *, int) override { return 2; }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &ip) override
+    {
+        TableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        if (!cell)
+            cell = new TableViewCell(QStringLiteral("row"));
+        cell->textLabel()->setText(QStringLiteral("Row %1.%2").arg(ip.section).arg(ip.row));
+        return cell;
+    }
+    std::optional<qreal> heightForHeaderInSection(TableView *, int) override { return 30; }
+    View *viewForHeaderInSection(TableView *, int section) override
+    {
+        auto *title = new Label(QRectF(0, 0, 300, 30));
+        title->setText(QStringLiteral("Section %1").arg(section));
+        return title;
+    }
 };
 
 QString stateFlags(const QAccessible::State &s)
@@ -125,6 +147,7 @@ private slots:
         auto *table = new TableView(QRectF(0, 260, 480, 200));
         table->setDataSource(&m_rows);
         table->setDelegate(&m_rows);
+        table->setAccessibleName(QStringLiteral("Dinners")); // named, yet reached through its rows
         add("table", table);
         table->reloadData();
         table->layoutIfNeeded();
@@ -172,7 +195,7 @@ private slots:
         QTest::newRow("time slider") << "time slider" << int(QAccessible::Slider) << "Position" << "focusable" << QStringList{};
         QTest::newRow("page strip") << "page strip" << int(QAccessible::PageTabList) << "" << "" << QStringList{};
         QTest::newRow("strip page") << "strip page" << int(QAccessible::PageTab) << "QUICK" << "focusable selected" << QStringList{press};
-        QTest::newRow("table") << "table" << int(QAccessible::List) << "" << "" << QStringList{};
+        QTest::newRow("table") << "table" << int(QAccessible::List) << "Dinners" << "" << QStringList{};
         QTest::newRow("table row") << "table row" << int(QAccessible::ListItem) << "Row 1" << "focusable" << QStringList{press};
         QTest::newRow("progress overlay") << "progress overlay" << int(QAccessible::ProgressBar) << "Loading" << "busy" << QStringList{};
         QTest::newRow("alert") << "alert" << int(QAccessible::AlertMessage) << "Brantell" << "focusable modal" << QStringList{};
@@ -229,6 +252,88 @@ private slots:
         QCOMPARE(m_rows.selected, 1);
         QVERIFY(iface("table row")->state().selected);
         iface("disabled button")->actionInterface()->doAction(press); // nothing to do, no crash
+    }
+
+    // Children read top to bottom and left to right, whatever order they were added in (a bar
+    // at the bottom added before the title bar).
+    void childrenReadInReadingOrder()
+    {
+        View host(QRectF(0, 0, 300, 200));
+        auto button = [&](const QString &name, const QRectF &frame) {
+            auto *b = new Button(frame);
+            b->setAccessibleName(name);
+            host.addSubview(b);
+        };
+        button("Play", QRectF(0, 160, 40, 40));
+        button("Volume", QRectF(200, 162, 80, 36));
+        auto *panel = new Label(QRectF(0, 0, 150, 150)); // a panel under the bar, raised over it
+        panel->setText(QStringLiteral("Information"));
+        host.addSubview(panel);
+        button("Done", QRectF(240, 0, 60, 40));
+        button("Title", QRectF(0, 0, 150, 40));
+        button("Subtitles", QRectF(180, 2, 40, 36));
+        panel->raise();
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&host);
+        QStringList read;
+        for (int i = 0; i < a->childCount(); ++i)
+            read << a->child(i)->text(QAccessible::Name);
+        QCOMPARE(read, (QStringList{"Title", "Information", "Subtitles", "Done", "Play", "Volume"}));
+        QCOMPARE(a->indexOfChild(a->child(2)), 2);
+    }
+
+    // Section titles float over the rows, raised above them; they still read before their rows.
+    void sectionTitlesReadBeforeTheirRows()
+    {
+        Sections sections;
+        TableView table(QRectF(0, 0, 300, 400));
+        table.setDataSource(&sections);
+        table.setDelegate(&sections);
+        table.reloadData();
+        table.layoutIfNeeded();
+        QStringList read;
+        QList<QAccessibleInterface *> pending{QAccessible::queryAccessibleInterface(&table)};
+        while (!pending.isEmpty()) {
+            QAccessibleInterface *a = pending.takeFirst();
+            const int role = int(a->role());
+            if ((role == QAccessible::StaticText || role == QAccessible::ListItem) && !a->text(QAccessible::Name).isEmpty())
+                read << a->text(QAccessible::Name);
+            if (role == QAccessible::ListItem)
+                continue; // a row reads as one
+            for (int i = a->childCount() - 1; i >= 0; --i)
+                pending.prepend(a->child(i));
+        }
+        QCOMPARE(read, (QStringList{"Section 0", "Row 0.0", "Row 0.1", "Section 1", "Row 1.0", "Row 1.1"}));
+    }
+
+    // A view laid over the whole window puts everything drawn before it out of sight, until it
+    // goes.
+    void coveredViewsAreOutOfSight()
+    {
+        Window window(QSizeF(200, 200));
+        auto *screen = new View(window.bounds());
+        auto *button = new Button(QRectF(10, 10, 60, 30));
+        button->setAccessibleName(QStringLiteral("Play"));
+        screen->addSubview(button);
+        window.addSubview(screen);
+        auto *cover = new View(window.bounds());
+        window.addSubview(cover);
+        window.show();
+        QVERIFY(QAccessible::queryAccessibleInterface(button)->state().invisible);
+        QVERIFY(QAccessible::queryAccessibleInterface(screen)->state().invisible);
+        QVERIFY(!QAccessible::queryAccessibleInterface(cover)->state().invisible);
+        cover->setFrame(QRectF(0, 100, 200, 100)); // half the window: no longer a cover
+        QVERIFY(!QAccessible::queryAccessibleInterface(button)->state().invisible);
+        cover->setFrame(window.bounds());
+        cover->setHidden(true);
+        QVERIFY(!QAccessible::queryAccessibleInterface(button)->state().invisible);
+        // A window wider than its surface has bars beside it; a cover of the surface still hides
+        // everything under it, from a reader and from Tab.
+        cover->setHidden(false);
+        window.resize(400, 200);
+        QTRY_COMPARE(window.width(), 400);
+        QCOMPARE(window.surfaceRect().width(), 200.0);
+        QVERIFY(QAccessible::queryAccessibleInterface(button)->state().invisible);
+        QVERIFY(!KeyboardNavigator::focusStops(&window).contains(button));
     }
 };
 

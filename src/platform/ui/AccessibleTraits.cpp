@@ -77,6 +77,14 @@ bool AccessibleTraits::valueIsTime(const QWidget *view)
     return view->property(kTime).toBool();
 }
 
+void AccessibleTraits::announceShowing(QWidget *view, bool showing)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(view, showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&event);
+}
+
 void AccessibleTraits::setLeftOut(QWidget *view, bool leftOut)
 {
     view->setProperty(kLeftOut, leftOut);

@@ -21,6 +21,9 @@ public:
     static bool isChecked(const QWidget *view);
     static void setValueIsTime(QWidget *view, bool isTime);
     static bool valueIsTime(const QWidget *view);
+    // Tells assistive technology that `view` came into sight or went out of it (covered by a
+    // screen on top, or uncovered again).
+    static void announceShowing(QWidget *view, bool showing);
     static void setLeftOut(QWidget *view, bool leftOut);
     static bool isLeftOut(const QWidget *view);
 };

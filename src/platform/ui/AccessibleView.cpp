@@ -6,8 +6,10 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CircularPageStrip.h"
+#include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/ReadingOrder.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewActivation.h"
@@ -83,6 +85,13 @@ QString AccessibleView::name() const
     }
     if (v->isWindow())
         return v->windowTitle();
+    // A list inside a row of a list with section titles (a channel's row of tiles), and that
+    // row, read as the title above it.
+    const bool holdsList = qobject_cast<const TableViewCell *>(v) && v->findChild<TableView *>();
+    if (qobject_cast<const TableView *>(v) || holdsList) {
+        if (const QString title = sectionTitle(v); !title.isEmpty())
+            return title;
+    }
     if (qobject_cast<const TableViewCell *>(v)) {
         // A row of a picture that plays is named like the picture.
         for (const View *inside : v->findChildren<View *>()) {
@@ -99,6 +108,17 @@ QString AccessibleView::name() const
             return cell->accessibleName().isEmpty() ? textsInside(cell) : cell->accessibleName();
     }
     return QString();
+}
+
+QString AccessibleView::sectionTitle(const View *view)
+{
+    auto *cell = qobject_cast<const TableViewCell *>(view);
+    if (!cell)
+        cell = ViewActivation::enclosingCell(view);
+    TableView *table = cell ? ViewActivation::enclosingTable(cell) : nullptr;
+    const std::optional<IndexPath> at = table ? table->indexPathForCell(cell) : std::nullopt;
+    const View *header = at ? table->headerViewForSection(at->section) : nullptr;
+    return header ? textsInside(header) : QString();
 }
 
 QString AccessibleView::description() const
@@ -133,6 +153,11 @@ QAccessible::State AccessibleView::state() const
 {
     const View *v = view();
     QAccessible::State s = QAccessibleWidget::state();
+    // A screen under another one is out of sight: a reader passes it by, as a tap cannot reach it.
+    if (KeyboardNavigator::isCovered(v)) {
+        s.invisible = true;
+        s.offscreen = true;
+    }
     const auto *control = qobject_cast<const Control *>(v);
     if (control && !control->isEnabled())
         s.disabled = true;
@@ -172,6 +197,25 @@ void AccessibleView::doAction(const QString &actionName)
         QAccessibleWidget::doAction(actionName);
 }
 
+namespace {
+constexpr qreal kReadingLine = 8; // points of height that still count as one line
+
+// Where a child sits for reading, in its superview's points: a table's section header at the
+// start of its section (it floats over the rows while they scroll under it).
+QRectF readingRect(const QWidget *child)
+{
+    auto *view = qobject_cast<const View *>(child);
+    if (!view)
+        return QRectF(child->geometry());
+    auto *table = qobject_cast<const TableView *>(child->parentWidget() ? child->parentWidget()->parentWidget() : nullptr);
+    for (int s = 0; table && s < table->numberOfSections(); ++s) {
+        if (table->headerViewForSection(s) == view)
+            return QRectF(table->rectForSection(s).topLeft(), view->frame().size());
+    }
+    return view->frame();
+}
+} // namespace
+
 QList<QAccessibleInterface *> AccessibleView::readChildren() const
 {
     QList<QAccessibleInterface *> out;
@@ -184,6 +228,18 @@ QList<QAccessibleInterface *> AccessibleView::readChildren() const
         if (c && !(w && AccessibleTraits::isLeftOut(w)) && !(button && part && part->isInternalPart()))
             out << c;
     }
+    // In reading order, whatever order they were added or raised in; a circular strip's pages
+    // keep their own order, since their places wrap round.
+    const auto isStripPage = [](QAccessibleInterface *c) {
+        auto *page = qobject_cast<const View *>(c->object());
+        return page && ViewActivation::stripOfPage(page);
+    };
+    if (std::any_of(out.cbegin(), out.cend(), isStripPage))
+        return out;
+    ReadingOrder::sort(out, [](QAccessibleInterface *c) {
+        auto *w = qobject_cast<QWidget *>(c->object());
+        return w ? readingRect(w) : QRectF();
+    }, kReadingLine);
     return out;
 }
 

@@ -29,6 +29,8 @@ private:
     QString name() const;
     QString description() const;
     QList<QAccessibleInterface *> readChildren() const;
+    // The title of the section whose row holds `view`, when its list has section headers.
+    static QString sectionTitle(const View *view);
     // The texts of the visible labels inside, in order, joined with commas.
     static QString textsInside(const View *view);
 };

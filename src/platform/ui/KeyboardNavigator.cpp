@@ -4,6 +4,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/CircularPageStrip.h"
 #include "platform/ui/FocusRing.h"
+#include "platform/ui/ReadingOrder.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -45,9 +46,23 @@ bool reachable(QWidget *w)
     return qobject_cast<QLineEdit *>(w) != nullptr;
 }
 
-bool covers(QWidget *child, QWidget *parent)
+// Where `w` draws in its own coordinates: a window only on its surface, not on the bars beside.
+QRectF drawnArea(const QWidget *w)
 {
-    return asView(child) && reachable(child) && child->geometry().contains(parent->rect());
+    if (auto *window = qobject_cast<const Window *>(w))
+        return window->surfaceRect();
+    return w->rect();
+}
+
+// Whether `rect` spans `area`, give or take the rounding to whole pixels.
+bool spans(const QRect &rect, const QRectF &area)
+{
+    return QRectF(rect).adjusted(-1, -1, 1, 1).contains(area);
+}
+
+bool covers(QWidget *child, const QWidget *parent)
+{
+    return asView(child) && reachable(child) && spans(child->geometry(), drawnArea(parent));
 }
 
 bool isStop(QWidget *w)
@@ -85,7 +100,7 @@ void collect(QWidget *w, QList<QWidget *> &out)
             continue;
         // So is whatever was drawn before a view that covers the whole window (an overlay
         // added inside a screen hides the screen's bar too).
-        if (asView(c) && windowRect(c).contains(c->window()->rect()))
+        if (asView(c) && spans(windowRect(c), drawnArea(c->window())))
             out.clear();
         if (qobject_cast<TableViewCell *>(c)) {
             // A row is a stop of its own only when nothing inside it is.
@@ -155,12 +170,6 @@ struct TabEntry {
     QWidget *target;
     QRect rect;
 };
-
-bool readsBefore(const TabEntry &a, const TabEntry &b)
-{
-    const int la = a.rect.top() / kReadingLine, lb = b.rect.top() / kReadingLine;
-    return la != lb ? la < lb : a.rect.left() < b.rect.left();
-}
 
 QPoint direction(int key)
 {
@@ -277,6 +286,20 @@ bool KeyboardNavigator::showsFocusRing()
     return g_navigator && g_navigator->m_keyboardMode;
 }
 
+bool KeyboardNavigator::isCovered(const QWidget *view)
+{
+    for (const QWidget *w = view; w && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        const QObjectList &siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(w)) + 1; i < siblings.size(); ++i) {
+            auto *later = qobject_cast<QWidget *>(siblings[i]);
+            if (later && !later->isWindow() && covers(later, parent))
+                return true;
+        }
+    }
+    return false;
+}
+
 QList<QWidget *> KeyboardNavigator::focusStops(QWidget *window)
 {
     QList<QWidget *> out;
@@ -301,7 +324,7 @@ QList<TabEntry> tabEntries(QWidget *window, const QList<QWidget *> &stops,
             groups << group;
         entries.append({group, group ? entryOf(group) : stop, r});
     }
-    std::stable_sort(entries.begin(), entries.end(), readsBefore);
+    ReadingOrder::sort(entries, [](const TabEntry &e) { return QRectF(e.rect); }, kReadingLine);
     return entries;
 }
 } // namespace
@@ -419,6 +442,21 @@ void KeyboardNavigator::focusChanged(QWidget *now)
         ring->follow(m_keyboardMode ? now : nullptr);
 }
 
+void KeyboardNavigator::announceCoverageSoon(QWidget *view, QWidget *superview)
+{
+    // Only a view as large as its superview puts the views drawn before it out of sight, or
+    // back into sight when it goes; tell once things have settled.
+    if (!QAccessible::isActive() || !asView(view) || !superview || view->isWindow()
+        || !spans(view->geometry(), drawnArea(superview)))
+        return;
+    QTimer::singleShot(0, superview, [superview] {
+        for (QObject *child : superview->children()) {
+            if (auto *sibling = asView(qobject_cast<QWidget *>(child)); sibling && !sibling->isHidden())
+                AccessibleTraits::announceShowing(sibling, !isCovered(sibling));
+        }
+    });
+}
+
 void KeyboardNavigator::placeRingSoon()
 {
     if (m_placePending)
@@ -489,10 +527,17 @@ bool KeyboardNavigator::eventFilter(QObject *watched, QEvent *event)
                 ringOf(w->window(), false)->follow(nullptr);
         }
         return false;
-    case QEvent::Move:
-    case QEvent::Resize:
+    case QEvent::ChildRemoved:
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            announceCoverageSoon(child, qobject_cast<QWidget *>(watched));
+        return false;
     case QEvent::Show:
-    case QEvent::Hide: {
+    case QEvent::Hide:
+        if (auto *w = qobject_cast<QWidget *>(watched))
+            announceCoverageSoon(w, w->parentWidget());
+        [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Resize: {
         if (!m_keyboardMode)
             return false;
         auto *w = qobject_cast<QWidget *>(watched);

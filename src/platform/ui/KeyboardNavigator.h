@@ -15,7 +15,8 @@ class View;
 // innermost first), scrolling as the user would so that rows load on at their end; Return,
 // Enter and Space press the focused control; Escape presses the escape control on top (a screen's
 // Done or Back button, a sheet's cancel button). While the keyboard moves the focus, a ring
-// shows where it is; a mouse press hides it.
+// shows where it is; a mouse press hides it. Screen readers hear when a view laid over a whole
+// superview puts what lies under it out of sight, or back.
 class KeyboardNavigator : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +30,9 @@ public:
     static QList<QWidget *> focusStops(QWidget *window);
     // What Tab visits in `window`, in order (for a list: the control it would focus).
     static QList<QWidget *> tabChain(QWidget *window);
+    // Whether a view drawn later over `view` or one of its superviews covers that superview's
+    // superview whole (a screen on top, an overlay), so that nothing of `view` can be reached.
+    static bool isCovered(const QWidget *view);
     // Whether the ring is drawn (the last focus move came from the keyboard).
     static bool showsFocusRing();
 
@@ -45,6 +49,9 @@ private:
     void focusByKeyboard(QWidget *target, Qt::FocusReason reason);
     void focusChanged(QWidget *now);
     void placeRingSoon();
+    // Tells assistive technology which views under `superview` are in sight, once `view` has
+    // come, gone or been removed there.
+    static void announceCoverageSoon(QWidget *view, QWidget *superview);
     QWidget *entryOf(QWidget *group, const QList<QWidget *> &stops) const;
 
     bool m_keyboardMode = false;

@@ -56,6 +56,10 @@ bool ViewActivation::canActivate(const View *view)
         return enclosingTable(view) != nullptr;
     if (stripOfPage(view))
         return true;
+    // A scrolling list takes taps for the rows under them; it is read and reached through those,
+    // named or not.
+    if (qobject_cast<const ScrollView *>(view))
+        return false;
     // A tap anywhere on a backdrop (to close what lies on it) is not a control of its own.
     return tapRecognizer(view)
         && (qobject_cast<const Label *>(view) || !view->accessibleName().isEmpty()

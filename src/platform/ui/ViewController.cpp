@@ -1,7 +1,9 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/AccessibleTraits.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -141,6 +143,20 @@ void ViewController::presentViewController(const ViewControllerPtr &controller, 
     });
 }
 
+namespace {
+// A screen presented or dismissed puts the screens under it out of sight or back: assistive
+// technology hears which.
+void announceCoverage(QWidget *window)
+{
+    if (!window)
+        return;
+    for (QObject *child : window->children()) {
+        if (auto *screen = qobject_cast<View *>(child); screen && !screen->isHidden())
+            AccessibleTraits::announceShowing(screen, !KeyboardNavigator::isCovered(screen));
+    }
+}
+} // namespace
+
 void ViewController::runPresentation(const ViewControllerPtr &controller, bool animated,
                                      std::function<void()> completion)
 {
@@ -175,7 +191,8 @@ void ViewController::runPresentation(const ViewControllerPtr &controller, bool a
 
     QPointer<ViewController> self(this);
     ViewControllerPtr keep = controller;
-    auto done = [self, keep, completion](bool) {
+    auto done = [self, keep, completion, window = QPointer<Window>(window)](bool) {
+        announceCoverage(window);
         keep->endAppearanceTransition();
         if (self)
             self->endAppearanceTransition();
@@ -227,7 +244,7 @@ void ViewController::runDismissal(bool animated, std::function<void()> completio
     beginAppearanceTransition(true, animated);
 
     QPointer<ViewController> self(this);
-    auto done = [self, chain, top, completion](bool) {
+    auto done = [self, chain, top, completion, window = QPointer<QWidget>(top->view()->QWidget::window())](bool) {
         for (const ViewControllerPtr &c : chain) {
             if (c->isViewLoaded()) {
                 c->view()->removeFromSuperview();
@@ -236,6 +253,7 @@ void ViewController::runDismissal(bool animated, std::function<void()> completio
             c->m_presented.reset();
             c->m_presenting = nullptr;
         }
+        announceCoverage(window);
         top->endAppearanceTransition();
         if (self) {
             self->m_presented.reset();
