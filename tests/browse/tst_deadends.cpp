@@ -692,8 +692,7 @@ private slots:
                                 "receiverLostBeforeTheFirstMediaStatus")
               << QStringLiteral("cast load / drop, unanswered, refused: tst_castsession unansweredLoad, "
                                 "loadFailureAlertsAndClosesTheVideo, castBeforeTheApplicationRuns")
-              << QStringLiteral("cast pause, seek / -: not produced: the receiver emulator has no fault for a single "
-                                "media command; a lost connection is the connect row");
+              << QStringLiteral("cast pause, seek / unanswered, refused, drop: tst_castsession failedMediaCommand");
         // Not yet driven through a root screen; the screens' own tests fail some of their requests.
         const QList<std::pair<const char *, const char *>> elsewhere{
             {"information panel, phone information screen", "tst_phoneinfo failedDetailLeavesTheScreen"},
