@@ -2,6 +2,7 @@
 
 #include "account/VelTopBarView.h"
 #include "account/VelViewController.h"
+#include "account/VeliPhoneLoginViewController.h"
 #include "browse/VelBrowseView.h"
 #include "model/RecipeDetail.h"
 #include "model/ChannelItem.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/SideMenuContainer.h"
 #include "platform/ui/TextField.h"
 #include "player/VelVideoViewController.h"
+#include "recipe/VelOtherInfoViewController.h"
 #include "recipe/VelRecipeThumbnail.h"
 #include "search/VelSearchView.h"
 #include "search/VelSearchViewController.h"
@@ -51,7 +53,7 @@ public:
     enum class Action {
         TabletChannel, TabletLoadMore, TabletTileDetail, TabletPlaylistStep, TabletTileFavorite,
         TabletSearchCategories, TabletSearch, TabletLogin, TabletLogout,
-        PhoneChannel, PhoneSubcategory, PhoneLoadMore, PhoneFavorites
+        PhoneChannel, PhoneSubcategory, PhoneLoadMore, PhoneFavorites, PhoneInformation
     };
     Q_ENUM(Action)
 
@@ -65,6 +67,7 @@ private:
     QString recordHost;
     QStringList table;
     QPointer<VelRecipeThumbnail> tile; // the one the tile rows tap
+    int infoRow = -1;                   // the row whose information the phone opens
 
     static bool onPhone(Action action) { return action >= Action::PhoneChannel; }
     // The request's failure leaves nothing to tell: the screen goes on without what it asked for.
@@ -78,6 +81,7 @@ private:
         const bool connectionLost = fault != "500";
         switch (action) {
         case Action::PhoneFavorites:
+        case Action::PhoneInformation:
             return connectionLost ? kOffline : kServer;
         case Action::TabletTileFavorite:
             return QStringLiteral("Video not added to Favorites!");
@@ -120,6 +124,17 @@ private:
     VelSearchViewController *search() const
     {
         return f.screen ? dynamic_cast<VelSearchViewController *>(f.screen->presentedViewController().get()) : nullptr;
+    }
+    VelOtherInfoViewController *phoneInformation() const
+    {
+        return f.phone ? dynamic_cast<VelOtherInfoViewController *>(f.phone->presentedViewController().get()) : nullptr;
+    }
+    void closePhoneInformation()
+    {
+        if (!phoneInformation())
+            return;
+        phoneInformation()->backButton()->sendActionsForControlEvents(Control::TouchUpInside);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.phone->presentedViewController(), 10000);
     }
     VelTopBarController *topBar() const { return f.screen->topBarController(); }
     // A tile of the shown rows that plays a video; with a heart, one that can still be added.
@@ -212,6 +227,14 @@ private:
             f.showScreen();
         QTRY_VERIFY_WITH_TIMEOUT(!pager().channelNames().isEmpty(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(teasersIn(0) > 0 && idle(), 20000);
+        if (phone) {
+            // The guest's login offer comes a second after the channels; it would otherwise wait
+            // behind the first screen a row presents and cover the phone after it.
+            QTRY_VERIFY_WITH_TIMEOUT(dynamic_cast<VeliPhoneLoginViewController *>(f.phone->presentedViewController().get()), 10000);
+            static_cast<VeliPhoneLoginViewController *>(f.phone->presentedViewController().get())->back(nullptr);
+            QTRY_VERIFY_WITH_TIMEOUT(!f.phone->presentedViewController(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(teasersIn(0) > 0 && idle(), 20000);
+        }
     }
     // A late snap of the tablet's tab strip would choose a channel again meanwhile.
     void waitForTabletStrip()
@@ -257,6 +280,7 @@ private:
             return QStringLiteral("/getFavorites.php");
         case Action::TabletTileDetail:
         case Action::TabletPlaylistStep:
+        case Action::PhoneInformation:
             return QStringLiteral("/recipeInfo.php");
         case Action::TabletTileFavorite:
             return QStringLiteral("/addFavorite.php");
@@ -278,6 +302,7 @@ private:
     {
         switch (action) {
         case Action::PhoneFavorites:
+        case Action::PhoneInformation:
         case Action::TabletTileDetail:
         case Action::TabletPlaylistStep:
         case Action::TabletTileFavorite:
@@ -389,6 +414,11 @@ private:
             waitForTabletStrip();
             logInAsDemo();
             break;
+        case Action::PhoneInformation:
+            showPhonePage(0);
+            QTRY_VERIFY_WITH_TIMEOUT(phoneRows() > 0 && idle(), 20000);
+            ++infoRow; // the screen keeps the detail it showed last, and would not ask again
+            break;
         }
     }
     void act(Action action)
@@ -432,6 +462,9 @@ private:
             break;
         case Action::TabletLogout:
             confirmLogout();
+            break;
+        case Action::PhoneInformation:
+            f.phone->thumbnailDidLaunchInfoForIndex(nullptr, infoRow);
             break;
         }
     }
@@ -534,6 +567,15 @@ private:
             QTRY_COMPARE_WITH_TIMEOUT(f.service.requests(pathOf(action)).size(), sent + 1, 10000);
             break;
         }
+        case Action::PhoneInformation:
+            QVERIFY(phoneInformation());
+            QVERIFY(!phoneInformation()->detailedRecipe());
+            closePhoneInformation();
+            act(action);
+            QTRY_VERIFY_WITH_TIMEOUT(phoneInformation() && phoneInformation()->detailedRecipe(), 10000);
+            QCOMPARE(phoneInformation()->detailedRecipe()->mTitle, f.phone->selectedSubCategoryDetails()->at(infoRow)->mTitle);
+            closePhoneInformation();
+            break;
         }
     }
 
@@ -565,6 +607,7 @@ private slots:
             {Action::PhoneSubcategory, "phone: subcategory from the menu"},
             {Action::PhoneLoadMore, "phone: load more"},
             {Action::PhoneFavorites, "phone: favorites page"},
+            {Action::PhoneInformation, "phone: information screen"},
         };
         for (const auto &[action, name] : actions) {
             for (const char *fault : {"refused", "reset", "stall", "500"})
@@ -581,6 +624,8 @@ private slots:
         table << cell + QStringLiteral(": FAILED");
         auto restore = qScopeGuard([this] {
             disarm();
+            if (f.phone)
+                closePhoneInformation();
             if (f.screen) {
                 closeVideo();
                 closeSearch();
@@ -695,7 +740,7 @@ private slots:
               << QStringLiteral("cast pause, seek / unanswered, refused, drop: tst_castsession failedMediaCommand");
         // Not yet driven through a root screen; the screens' own tests fail some of their requests.
         const QList<std::pair<const char *, const char *>> elsewhere{
-            {"information panel, phone information screen", "tst_phoneinfo failedDetailLeavesTheScreen"},
+            {"information panel", "the tile tap and playlist rows: the panel shows the video screen's detail"},
             {"favorite remove from a tile", "tst_recipethumbnail failedFavoriteChangeLiftsTheOverlay"},
             {"social login", "tst_socialsession failedLoginClosesTheSession"},
             {"share", "-"},
