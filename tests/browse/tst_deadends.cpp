@@ -1,4 +1,7 @@
+#include "../account/BrowserAgent.h"
 #include "BrowseFixture.h"
+
+#include "account/VelFaceBookManager.h"
 
 #include "account/VelTopBarView.h"
 #include "account/VelViewController.h"
@@ -52,7 +55,7 @@ class TstDeadEnds : public QObject {
 public:
     enum class Action {
         TabletChannel, TabletLoadMore, TabletTileDetail, TabletPlaylistStep, TabletTileFavorite,
-        TabletSearchCategories, TabletSearch, TabletLogin, TabletLogout,
+        TabletSearchCategories, TabletSearch, TabletLogin, TabletSocialLogin, TabletLogout,
         PhoneChannel, PhoneSubcategory, PhoneLoadMore, PhoneFavorites, PhoneInformation
     };
     Q_ENUM(Action)
@@ -68,11 +71,15 @@ private:
     QStringList table;
     QPointer<VelRecipeThumbnail> tile; // the one the tile rows tap
     int infoRow = -1;                   // the row whose information the phone opens
+    std::unique_ptr<BrowserAgent> browser; // the viewer's browser, approving the social login
 
     static bool onPhone(Action action) { return action >= Action::PhoneChannel; }
     // The request's failure leaves nothing to tell: the screen goes on without what it asked for.
-    static bool silent(Action action)
+    static bool silent(Action action, const QString &fault)
     {
+        // A session the service refuses with an error is not told: the login form stays as it was.
+        if (action == Action::TabletSocialLogin)
+            return fault == "500";
         return action == Action::TabletTileDetail || action == Action::TabletPlaylistStep || action == Action::TabletLogout;
     }
     // What the viewer is told, by action and fault.
@@ -92,7 +99,7 @@ private:
         case Action::TabletLogin:
             return connectionLost ? kOffline : QStringLiteral("Invalid Username/Password!");
         default:
-            return silent(action) ? QString() : kServer;
+            return silent(action, fault) ? QString() : connectionLost && action == Action::TabletSocialLogin ? kOffline : kServer;
         }
     }
 
@@ -227,14 +234,17 @@ private:
             f.showScreen();
         QTRY_VERIFY_WITH_TIMEOUT(!pager().channelNames().isEmpty(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(teasersIn(0) > 0 && idle(), 20000);
+        // The guest's login offer comes a second after the channels; it would otherwise wait
+        // behind the first screen a row presents and cover the root after it.
         if (phone) {
-            // The guest's login offer comes a second after the channels; it would otherwise wait
-            // behind the first screen a row presents and cover the phone after it.
             QTRY_VERIFY_WITH_TIMEOUT(dynamic_cast<VeliPhoneLoginViewController *>(f.phone->presentedViewController().get()), 10000);
             static_cast<VeliPhoneLoginViewController *>(f.phone->presentedViewController().get())->back(nullptr);
             QTRY_VERIFY_WITH_TIMEOUT(!f.phone->presentedViewController(), 10000);
-            QTRY_VERIFY_WITH_TIMEOUT(teasersIn(0) > 0 && idle(), 20000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(VelTopBarController::isLoginOverlayShown(), 10000);
+            topBar()->dismissLoginViewController();
         }
+        QTRY_VERIFY_WITH_TIMEOUT(teasersIn(0) > 0 && idle(), 20000);
     }
     // A late snap of the tablet's tab strip would choose a channel again meanwhile.
     void waitForTabletStrip()
@@ -290,6 +300,8 @@ private:
             return QStringLiteral("/recipes.php");
         case Action::TabletLogin:
             return QStringLiteral("/login.php");
+        case Action::TabletSocialLogin:
+            return QStringLiteral("/tplogin.php");
         case Action::TabletLogout:
             return QStringLiteral("/logout.php");
         default:
@@ -308,6 +320,7 @@ private:
         case Action::TabletTileFavorite:
         case Action::TabletSearch:
         case Action::TabletLogin:
+        case Action::TabletSocialLogin:
         case Action::TabletLogout:
             return true;
         default:
@@ -405,7 +418,10 @@ private:
             QTRY_VERIFY_WITH_TIMEOUT(!search()->searchView()->categoryNamesTableView()->isHidden() && !overlayLeft(), 10000);
             break;
         case Action::TabletLogin:
+        case Action::TabletSocialLogin:
             waitForTabletStrip();
+            if (action == Action::TabletSocialLogin && !browser)
+                browser = std::make_unique<BrowserAgent>();
             g_lastLogin.reset();
             topBar()->navigateToLoginScreen(topBar()->topBarView()->loginButton());
             QVERIFY(g_lastLogin.lock());
@@ -460,6 +476,9 @@ private:
         case Action::TabletLogin:
             submitLogin();
             break;
+        case Action::TabletSocialLogin:
+            g_lastLogin.lock()->facebookButton()->sendActionsForControlEvents(Control::TouchUpInside);
+            break;
         case Action::TabletLogout:
             confirmLogout();
             break;
@@ -478,6 +497,12 @@ private:
             QVERIFY(video());
             QVERIFY(video()->moviePlayerController());
             QVERIFY(!video()->detailedRecipe());
+            break;
+        case Action::TabletSocialLogin:
+            QVERIFY(VelTopBarController::isLoginOverlayShown());
+            QVERIFY(g_lastLogin.lock()->facebookButton()->isEnabled());
+            QVERIFY(UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::FBUserName).isEmpty());
+            QVERIFY(UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID).isEmpty());
             break;
         case Action::TabletLogout:
             QVERIFY(UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID).isEmpty());
@@ -555,10 +580,11 @@ private:
             QTRY_VERIFY_WITH_TIMEOUT(teasersIn(0) > 0 && idle(), 10000);
             break;
         case Action::TabletLogin:
-            submitLogin();
+        case Action::TabletSocialLogin:
+            act(action);
             expectSuccessAlert(QStringLiteral("Login successful!"));
             QTRY_VERIFY_WITH_TIMEOUT(!VelTopBarController::isLoginOverlayShown(), 10000);
-            logOutLocally();
+            QVERIFY(!UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID).isEmpty());
             break;
         case Action::TabletLogout: {
             const qsizetype sent = f.service.requests(pathOf(action)).size();
@@ -602,6 +628,7 @@ private slots:
             {Action::TabletSearchCategories, "tablet: search categories"},
             {Action::TabletSearch, "tablet: search"},
             {Action::TabletLogin, "tablet: login"},
+            {Action::TabletSocialLogin, "tablet: social login"},
             {Action::TabletLogout, "tablet: logout"},
             {Action::PhoneChannel, "phone: channel page"},
             {Action::PhoneSubcategory, "phone: subcategory from the menu"},
@@ -633,6 +660,8 @@ private slots:
                     topBar()->dismissLoginViewController();
             }
             logOutLocally();
+            UserDefaults::standardUserDefaults().removeObjectForKey(VelUserDefaultsKey::FBUserName);
+            VelFaceBookManager::sharedManager().closeActiveSessionAndClearToken();
         });
 
         show(onPhone(action));
@@ -643,12 +672,17 @@ private slots:
         QVERIFY(arm(action, fault));
         alerts.shown.clear();
         const QString expected = expectedMessage(action, fault);
+        const qsizetype sent = f.service.requests(pathOf(action)).size();
 
         QElapsedTimer clock;
         clock.start();
         act(action);
-        if (expected.isEmpty()) // the request surely ended by then: loopback fails at once
+        if (expected.isEmpty()) {
+            // The request surely ended by then: loopback fails at once.
+            if (fault != "refused") // a social login first goes through the browser
+                QTRY_VERIFY_WITH_TIMEOUT(f.service.requests(pathOf(action)).size() > sent, 10000);
             QTest::qWait(fault == "stall" ? kDeadlineMs + 500 : 500);
+        }
         else
             QTRY_VERIFY_WITH_TIMEOUT(!alerts.shown.isEmpty(), kDeadlineMs + 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!overlayLeft(), kDeadlineMs + 5000);
@@ -742,7 +776,7 @@ private slots:
         const QList<std::pair<const char *, const char *>> elsewhere{
             {"information panel", "the tile tap and playlist rows: the panel shows the video screen's detail"},
             {"favorite remove from a tile", "tst_recipethumbnail failedFavoriteChangeLiftsTheOverlay"},
-            {"social login", "tst_socialsession failedLoginClosesTheSession"},
+            {"social login at the provider", "tst_socialsession failedLoginClosesTheSession"},
             {"share", "-"},
         };
         for (const auto &[action, covered] : elsewhere)
