@@ -22,6 +22,7 @@
 #include "platform/ui/TextField.h"
 #include "player/VelVideoViewController.h"
 #include "recipe/VelOtherInfoViewController.h"
+#include "recipe/VelRecipeInfoOverlayView.h"
 #include "recipe/VelRecipeThumbnail.h"
 #include "search/VelSearchView.h"
 #include "search/VelSearchViewController.h"
@@ -55,7 +56,7 @@ class TstDeadEnds : public QObject {
 public:
     enum class Action {
         TabletChannel, TabletLoadMore, TabletTileDetail, TabletPlaylistStep, TabletTileFavorite,
-        TabletSearchCategories, TabletSearch, TabletLogin, TabletSocialLogin, TabletLogout,
+        TabletSearchCategories, TabletSearch, TabletLogin, TabletSocialLogin, TabletLogout, TabletShare,
         PhoneChannel, PhoneSubcategory, PhoneLoadMore, PhoneFavorites, PhoneInformation
     };
     Q_ENUM(Action)
@@ -98,6 +99,8 @@ private:
             return QStringLiteral("There are no videos for the search made.");
         case Action::TabletLogin:
             return connectionLost ? kOffline : QStringLiteral("Invalid Username/Password!");
+        case Action::TabletShare:
+            return QStringLiteral("Could not connect to facebook, please try again later.");
         default:
             return silent(action, fault) ? QString() : connectionLost && action == Action::TabletSocialLogin ? kOffline : kServer;
         }
@@ -142,6 +145,11 @@ private:
             return;
         phoneInformation()->backButton()->sendActionsForControlEvents(Control::TouchUpInside);
         QTRY_VERIFY_WITH_TIMEOUT(!f.phone->presentedViewController(), 10000);
+    }
+    Button *facebookShareButton() const
+    {
+        VelRecipeInfoOverlayView *panel = VelRecipeInfoOverlayView::existingSharedInstance();
+        return panel ? qobject_cast<Button *>(panel->viewWithTag(VelRecipeInfoOverlayView::FacebookTag)) : nullptr;
     }
     VelTopBarController *topBar() const { return f.screen->topBarController(); }
     // A tile of the shown rows that plays a video; with a heart, one that can still be added.
@@ -302,6 +310,8 @@ private:
             return QStringLiteral("/login.php");
         case Action::TabletSocialLogin:
             return QStringLiteral("/tplogin.php");
+        case Action::TabletShare: // the session the share opens first
+            return QStringLiteral("/oauth/token");
         case Action::TabletLogout:
             return QStringLiteral("/logout.php");
         default:
@@ -403,11 +413,14 @@ private:
             QVERIFY(tile);
             break;
         case Action::TabletPlaylistStep:
+        case Action::TabletShare:
             waitForTabletStrip();
+            if (action == Action::TabletShare && !browser)
+                browser = std::make_unique<BrowserAgent>();
             tile = visibleTile(false);
             QVERIFY(tile);
             tile->playVideo();
-            QTRY_VERIFY_WITH_TIMEOUT(video() && video()->detailedRecipe(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(video() && video()->detailedRecipe() && facebookShareButton(), 10000);
             break;
         case Action::TabletSearchCategories:
             waitForTabletStrip();
@@ -478,6 +491,9 @@ private:
             break;
         case Action::TabletSocialLogin:
             g_lastLogin.lock()->facebookButton()->sendActionsForControlEvents(Control::TouchUpInside);
+            break;
+        case Action::TabletShare:
+            facebookShareButton()->sendActionsForControlEvents(Control::TouchUpInside);
             break;
         case Action::TabletLogout:
             confirmLogout();
@@ -586,6 +602,12 @@ private:
             QTRY_VERIFY_WITH_TIMEOUT(!VelTopBarController::isLoginOverlayShown(), 10000);
             QVERIFY(!UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID).isEmpty());
             break;
+        case Action::TabletShare:
+            QVERIFY(video());
+            act(action);
+            expectSuccessAlert(QStringLiteral("Posted successfully."));
+            closeVideo();
+            break;
         case Action::TabletLogout: {
             const qsizetype sent = f.service.requests(pathOf(action)).size();
             logInAsDemo();
@@ -630,6 +652,7 @@ private slots:
             {Action::TabletLogin, "tablet: login"},
             {Action::TabletSocialLogin, "tablet: social login"},
             {Action::TabletLogout, "tablet: logout"},
+            {Action::TabletShare, "tablet: share from the panel, opening the social session"},
             {Action::PhoneChannel, "phone: channel page"},
             {Action::PhoneSubcategory, "phone: subcategory from the menu"},
             {Action::PhoneLoadMore, "phone: load more"},
@@ -777,7 +800,7 @@ private slots:
             {"information panel", "the tile tap and playlist rows: the panel shows the video screen's detail"},
             {"favorite remove from a tile", "tst_recipethumbnail failedFavoriteChangeLiftsTheOverlay"},
             {"social login at the provider", "tst_socialsession failedLoginClosesTheSession"},
-            {"share", "-"},
+            {"share with the social session open, tweet", "tst_recipeinfopanel facebookShare, tweetOutcome: the app itself sends no request"},
         };
         for (const auto &[action, covered] : elsewhere)
             table << QStringLiteral("%1 / %2: not in this matrix (in part: %3)")
