@@ -57,6 +57,7 @@ public:
     enum class Action {
         TabletChannel, TabletLoadMore, TabletTileDetail, TabletPlaylistStep, TabletTileFavorite,
         TabletSearchCategories, TabletSearch, TabletLogin, TabletSocialLogin, TabletLogout, TabletShare,
+        TabletTileUnfavorite,
         PhoneChannel, PhoneSubcategory, PhoneLoadMore, PhoneFavorites, PhoneInformation
     };
     Q_ENUM(Action)
@@ -93,6 +94,8 @@ private:
             return connectionLost ? kOffline : kServer;
         case Action::TabletTileFavorite:
             return QStringLiteral("Video not added to Favorites!");
+        case Action::TabletTileUnfavorite:
+            return QStringLiteral("Video not deleted from favorites!");
         case Action::TabletSearchCategories:
             return QStringLiteral("There are no categories for search.");
         case Action::TabletSearch:
@@ -302,6 +305,8 @@ private:
             return QStringLiteral("/recipeInfo.php");
         case Action::TabletTileFavorite:
             return QStringLiteral("/addFavorite.php");
+        case Action::TabletTileUnfavorite:
+            return QStringLiteral("/removeFavorite.php");
         case Action::TabletSearchCategories:
             return QStringLiteral("/categoryMapper.php");
         case Action::TabletSearch:
@@ -328,6 +333,7 @@ private:
         case Action::TabletTileDetail:
         case Action::TabletPlaylistStep:
         case Action::TabletTileFavorite:
+        case Action::TabletTileUnfavorite:
         case Action::TabletSearch:
         case Action::TabletLogin:
         case Action::TabletSocialLogin:
@@ -425,6 +431,21 @@ private:
         case Action::TabletSearchCategories:
             waitForTabletStrip();
             break;
+        case Action::TabletTileUnfavorite: {
+            // One favorite, shown on the favorites tab with its removal button.
+            waitForTabletStrip();
+            logInAsDemo();
+            const QString session = UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID);
+            const QString add = QStringLiteral("/addFavorite.php?appId=4&siteId=46&auth-token=%1&session-id=%2&videoId=%3")
+                                    .arg(f.service.setting(SettingKey::AccessToken), session,
+                                         row(0)->mCategoryItems->first()->mNodeID);
+            QByteArray answer;
+            QCOMPARE(f.service.rawRequest("GET", add.toUtf8(), {}, &answer), 200);
+            topBar()->navigateToFavoriteScreen(nullptr);
+            QCOMPARE(f.screen->kLoadController(), VelLoadMode::Favorites);
+            QTRY_VERIFY_WITH_TIMEOUT((tile = visibleTile(true)) && !overlayLeft(), 10000);
+            break;
+        }
         case Action::TabletSearch:
             waitForTabletStrip();
             openSearch();
@@ -478,6 +499,7 @@ private:
             video()->playNextVideo();
             break;
         case Action::TabletTileFavorite:
+        case Action::TabletTileUnfavorite:
             tile->addToFavBtn()->sendActionsForControlEvents(Control::TouchUpInside);
             break;
         case Action::TabletSearchCategories:
@@ -530,7 +552,7 @@ private:
         }
     }
     // The same action, without the fault, does what it is for.
-    void actsAgain(Action action, qsizetype teasersBefore)
+    void actsAgain(Action action, qsizetype teasersBefore, const QString &fault)
     {
         switch (action) {
         case Action::TabletChannel:
@@ -602,6 +624,29 @@ private:
             QTRY_VERIFY_WITH_TIMEOUT(!VelTopBarController::isLoginOverlayShown(), 10000);
             QVERIFY(!UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID).isEmpty());
             break;
+        case Action::TabletTileUnfavorite: {
+            QVERIFY(tile->addToFavBtn()->isEnabled());
+            const QString removed = tile->aReciepeTeaser()->mRecipeID;
+            act(action);
+            QTRY_COMPARE_WITH_TIMEOUT(alerts.shown.size(), 2, 10000);
+            // Unless refused, the fault only took the answer of a removal the service had made: the
+            // retry is refused, and the list asked for again no longer holds the favorite either way.
+            QCOMPARE(alerts.shown.last().spec.message, fault == "refused" ? QStringLiteral("Video deleted from favorites!")
+                                                                          : QStringLiteral("Video not deleted from favorites!"));
+            const qsizetype lists = f.service.requests(pathOf(Action::PhoneFavorites)).size();
+            alerts.tap(1, 0);
+            alerts.shown.removeAt(1);
+            QTRY_VERIFY_WITH_TIMEOUT(f.service.requests(pathOf(Action::PhoneFavorites)).size() > lists, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!overlayLeft(), 10000);
+            QTest::qWait(200);
+            if (alerts.shown.size() == 2) { // none left, which is said
+                QCOMPARE(alerts.shown.last().spec.message, QStringLiteral("No videos to list for now."));
+                alerts.tap(1, 0);
+                alerts.shown.removeAt(1);
+            }
+            QVERIFY(!VelAppGlobals::sharedAppGlobals().isFavorite(removed));
+            break;
+        }
         case Action::TabletShare:
             QVERIFY(video());
             act(action);
@@ -647,6 +692,7 @@ private slots:
             {Action::TabletTileDetail, "tablet: tile tap -> recipe detail"},
             {Action::TabletPlaylistStep, "tablet: playlist step -> recipe detail"},
             {Action::TabletTileFavorite, "tablet: favorite add from a tile"},
+            {Action::TabletTileUnfavorite, "tablet: favorite removal from a tile"},
             {Action::TabletSearchCategories, "tablet: search categories"},
             {Action::TabletSearch, "tablet: search"},
             {Action::TabletLogin, "tablet: login"},
@@ -682,6 +728,8 @@ private slots:
                 if (VelTopBarController::isLoginOverlayShown())
                     topBar()->dismissLoginViewController();
             }
+            if (f.screen && f.screen->kLoadController() != VelLoadMode::Channels)
+                topBar()->navigateToHomeScreen(nullptr);
             logOutLocally();
             UserDefaults::standardUserDefaults().removeObjectForKey(VelUserDefaultsKey::FBUserName);
             VelFaceBookManager::sharedManager().closeActiveSessionAndClearToken();
@@ -725,7 +773,7 @@ private slots:
             QCOMPARE(phoneRows(), 0);
 
         disarm();
-        actsAgain(action, before);
+        actsAgain(action, before, fault);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(alerts.shown.size(), 1);
@@ -798,7 +846,6 @@ private slots:
         // Not yet driven through a root screen; the screens' own tests fail some of their requests.
         const QList<std::pair<const char *, const char *>> elsewhere{
             {"information panel", "the tile tap and playlist rows: the panel shows the video screen's detail"},
-            {"favorite remove from a tile", "tst_recipethumbnail failedFavoriteChangeLiftsTheOverlay"},
             {"social login at the provider", "tst_socialsession failedLoginClosesTheSession"},
             {"share with the social session open, tweet", "tst_recipeinfopanel facebookShare, tweetOutcome: the app itself sends no request"},
         };
