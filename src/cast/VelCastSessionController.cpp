@@ -16,6 +16,11 @@
 #include <utility>
 
 namespace {
+const QString kConnectivityIssue =
+    QStringLiteral("Connectivity issue with Chromecast device. Please try again or reconnect your device.");
+} // namespace
+
+namespace {
 constexpr int kDeviceLostCheckMs = 1000;
 constexpr double kImageWidth = 480;
 constexpr double kImageHeight = 360;
@@ -356,7 +361,7 @@ void VelCastSessionController::reportCastFailure()
 {
     m_castRequested = false; // the video screen closes now; a later loss has nothing to close
     showAlert(alertTitle(),
-              QStringLiteral("Connectivity issue with Chromecast device. Please try again or reconnect your device."),
+              kConnectivityIssue,
               nullptr, QStringLiteral("OK"));
     NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(VelNotification::UserExplicitlyClosedMovie));
 }
@@ -423,6 +428,20 @@ void VelCastSessionController::mediaControlChannelDidFailToLoadMedia(MediaContro
     stopCasting();
     qCInfo(lcCast) << "load failed:" << CastError::nameForCode(error.code);
     reportCastFailure();
+}
+
+// The video screen stays: the viewer keeps the controls, which show the receiver's state again
+// once it answers the status request.
+void VelCastSessionController::mediaControlChannelDidFailCommand(MediaControlChannel *channel, const CastError &error)
+{
+    if (channel != m_mediaControlChannel)
+        return;
+    qCInfo(lcCast) << "media command failed:" << CastError::nameForCode(error.code) << error.detail;
+    showAlert(alertTitle(),
+              kConnectivityIssue,
+              nullptr, QStringLiteral("OK"));
+    if (isCastConnected())
+        m_mediaControlChannel->requestStatus();
 }
 
 // ---- Device-lost check ---------------------------------------------------------------------

@@ -90,6 +90,7 @@ public:
     void mediaControlChannelDidUpdateStatus(MediaControlChannel *) override;
     void mediaControlChannelDidUpdateMetadata(MediaControlChannel *) override;
     void mediaControlChannelDidFailToLoadMedia(MediaControlChannel *, const CastError &) override;
+    void mediaControlChannelDidFailCommand(MediaControlChannel *, const CastError &) override;
     // ActionSheetDelegate
     void actionSheetClickedButtonAtIndex(ActionSheet *sheet, int buttonIndex) override;
 

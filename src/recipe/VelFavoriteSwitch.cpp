@@ -76,6 +76,8 @@ void VelFavoriteSwitch::changeFinished(const RecipeTeaserPtr &teaser, VelFavorit
         showAlert(alertTitle(), QStringLiteral("Video deleted from favorites!"), m_removalAlertDelegate, QStringLiteral("OK"));
     else if (added)
         showAlert(alertTitle(), QStringLiteral("Video not added to Favorites!"), nullptr, QStringLiteral("Ok"));
-    else
-        showAlert(alertTitle(), QStringLiteral("Video not deleted from favorites!"), nullptr, QStringLiteral("Ok"));
+    else // a removal the service refused (one whose earlier answer was lost may be done already):
+         // the list is asked for again as after a removal, so that it shows what the service holds
+        showAlert(alertTitle(), QStringLiteral("Video not deleted from favorites!"),
+                  outcome == VelFavoritesStore::Outcome::Refused ? m_removalAlertDelegate : nullptr, QStringLiteral("Ok"));
 }

@@ -527,12 +527,19 @@ void VelOtherInfoViewController::didRecieveDataSuccessfully(const QVariant &data
     }
 }
 
-void VelOtherInfoViewController::didFailWithMessage(const QString &, VelRequestType)
+// The screen exists to show the detail: its pages left empty without a word would read as a
+// recipe that has no information.
+void VelOtherInfoViewController::didFailWithMessage(const QString &, VelRequestType requestType)
 {
     requestAnswered();
+    if (requestType == VelRequestType::RecipeDetails)
+        showAlert(alertTitle(), QStringLiteral("Unable to connect Server!"), nullptr, QStringLiteral("OK"));
 }
 
 void VelOtherInfoViewController::didFailToConnectWithRequestType(VelRequestType requestType)
 {
-    didFailWithMessage(QString(), requestType);
+    requestAnswered();
+    if (requestType == VelRequestType::RecipeDetails)
+        showAlert(alertTitle(), QStringLiteral("Please check your internet connectivity and try again"), nullptr,
+                  QStringLiteral("Alright!"));
 }

@@ -392,6 +392,53 @@ private slots:
         QCOMPARE(closeNotifications, 1);
     }
 
+    // A pause or seek the receiver refuses, never answers or loses with the connection: the
+    // viewer is told, the video screen stays, the controls show what the receiver really does
+    // and the same command works next time.
+    void failedMediaCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<CastReceiver::CommandFault>("fault");
+        for (const char *command : {"PAUSE", "SEEK"}) {
+            QTest::addRow("%s unanswered", command) << command << CastReceiver::CommandFault::Ignore;
+            QTest::addRow("%s refused", command) << command << CastReceiver::CommandFault::Fail;
+            QTest::addRow("%s, connection dropped", command) << command << CastReceiver::CommandFault::Drop;
+        }
+    }
+
+    void failedMediaCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(CastReceiver::CommandFault, fault);
+        makeController();
+        connectSession();
+        castAndPlay();
+        controller->deviceManager()->setRequestTimeout(300);
+        const auto send = [&] {
+            if (command == "PAUSE")
+                controller->pauseCasting();
+            else
+                controller->setPlaybackPercent(120);
+        };
+        fixture.receiver->faultNextCommand(command, fault);
+        send();
+        verifyConnectivityAlertOnce();
+        QCOMPARE(closeNotifications, 0);
+        QTRY_VERIFY(controller->isCastConnected() && !controller->deviceManager()->isReconnecting());
+        QTRY_COMPARE(int(controller->playerState()), int(MediaStatus::Playing));
+        QVERIFY(controller->streamPosition() < 120);
+
+        send();
+        if (command == "PAUSE")
+            QTRY_COMPARE(int(controller->playerState()), int(MediaStatus::Paused));
+        else
+            QTRY_VERIFY(controller->streamPosition() >= 120);
+        QTest::qWait(400); // past the command's time limit: no second word
+        QCOMPARE(alerts->shown.size(), 1);
+        QCOMPARE(closeNotifications, 0);
+        controller->deviceManager()->setRequestTimeout(15000);
+    }
+
     // Cast while the receiver application is still starting: it is loaded once the application
     // runs, or the viewer is told when it never does.
     void castBeforeTheApplicationRuns_data()

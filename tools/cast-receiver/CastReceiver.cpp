@@ -242,6 +242,8 @@ void CastReceiver::handleMedia(Peer *peer, const CastEnvelope &message)
                               {QStringLiteral("reason"), known ? QStringLiteral("INVALID_MEDIA_SESSION_ID") : QStringLiteral("INVALID_COMMAND")}});
         return;
     }
+    if (m_commandFaults.contains(type) && injectCommandFault(peer, message, m_commandFaults.take(type)))
+        return;
     // The session reports each change itself; hold its signal so the status carries the requestId.
     const QSignalBlocker quiet(m_media.data());
     if (type == QLatin1String("PLAY"))
@@ -253,6 +255,23 @@ void CastReceiver::handleMedia(Peer *peer, const CastEnvelope &message)
     else
         m_media->seek(message.payload.value(QLatin1String("currentTime")).toDouble());
     broadcastMediaStatus(requestId);
+}
+
+// True when the command is not carried out.
+bool CastReceiver::injectCommandFault(Peer *peer, const CastEnvelope &message, CommandFault fault)
+{
+    qInfo("%s meets a fault (fault injection)", qPrintable(message.type()));
+    switch (fault) {
+    case CommandFault::Ignore:
+        return true;
+    case CommandFault::Fail:
+        reply(peer, message, {{QStringLiteral("type"), QStringLiteral("INVALID_PLAYER_STATE")}});
+        return true;
+    case CommandFault::Drop:
+        dropConnections();
+        return true;
+    }
+    return false;
 }
 
 void CastReceiver::load(Peer *peer, const CastEnvelope &message)

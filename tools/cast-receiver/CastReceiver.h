@@ -2,6 +2,7 @@
 
 #include "platform/cast/CastEnvelope.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -43,6 +44,10 @@ public:
     void failNextLoad() { m_failNextLoad = true; }
     // The next LOAD is never answered, as by a receiver that hangs on it.
     void ignoreNextLoad() { m_ignoreNextLoad = true; }
+    // What the next media command of one type (PLAY, PAUSE, SEEK, STOP) meets instead of its
+    // answer: none at all, an INVALID_PLAYER_STATE error, or every connection cut on arrival.
+    enum class CommandFault { Ignore, Fail, Drop };
+    void faultNextCommand(const QString &type, CommandFault fault) { m_commandFaults.insert(type, fault); }
     // While held, LAUNCH requests wait (the application is slow to start); releasing answers them.
     void holdLaunches(bool held);
     void reportFinished();
@@ -72,6 +77,7 @@ private:
     void handleReceiver(Peer *peer, const CastEnvelope &message);
     void handleMedia(Peer *peer, const CastEnvelope &message);
     void load(Peer *peer, const CastEnvelope &message);
+    bool injectCommandFault(Peer *peer, const CastEnvelope &message, CommandFault fault);
     void startMedia(const QJsonObject &media, double duration, bool autoplay, double startAt, qint64 requestId);
     void sendTo(Peer *peer, const char *nameSpace, const QString &source, const QString &destination,
                 const QJsonObject &payload);
@@ -95,6 +101,7 @@ private:
     bool m_heartbeatMuted = false;
     bool m_failNextLoad = false;
     bool m_ignoreNextLoad = false;
+    QHash<QString, CommandFault> m_commandFaults;
     bool m_launchesHeld = false;
     QList<QPair<QPointer<CastSocket>, CastEnvelope>> m_heldLaunches;
 };

@@ -24,6 +24,12 @@ void runCommand(CastReceiver &receiver, const QString &command)
         receiver.failNextLoad();
     else if (command == QLatin1String("ignore-next-load"))
         receiver.ignoreNextLoad();
+    else if (command.startsWith(QLatin1String("ignore-next ")))
+        receiver.faultNextCommand(command.section(' ', 1).toUpper(), CastReceiver::CommandFault::Ignore);
+    else if (command.startsWith(QLatin1String("fail-next ")))
+        receiver.faultNextCommand(command.section(' ', 1).toUpper(), CastReceiver::CommandFault::Fail);
+    else if (command.startsWith(QLatin1String("drop-at ")))
+        receiver.faultNextCommand(command.section(' ', 1).toUpper(), CastReceiver::CommandFault::Drop);
     else if (command == QLatin1String("hold-launch"))
         receiver.holdLaunches(true);
     else if (command == QLatin1String("release-launch"))
@@ -45,7 +51,7 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Cast V2 receiver emulator. Commands on standard input: close-app, drop, mute-heartbeat, "
-        "unmute-heartbeat, fail-next-load, ignore-next-load, hold-launch, release-launch, finish, garbage, huge-frame, truncated, non-object, unknown, "
+        "unmute-heartbeat, fail-next-load, ignore-next-load, ignore-next|fail-next|drop-at PLAY|PAUSE|SEEK|STOP, hold-launch, release-launch, finish, garbage, huge-frame, truncated, non-object, unknown, "
         "foreign-status, quit."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."), QStringLiteral("address"), QStringLiteral("127.0.0.1")});

@@ -32,7 +32,15 @@ qint64 MediaControlChannel::sendSessionCommand(const char *type, QJsonObject pay
         return 0;
     payload.insert(QStringLiteral("type"), QLatin1String(type));
     payload.insert(QStringLiteral("mediaSessionId"), m_status->mediaSessionId);
-    return sendMessage(payload);
+    const qint64 requestId = sendMessage(payload);
+    if (requestId) {
+        // A receiver that hangs on a command would leave the controls showing what never happened.
+        m_pendingCommands.insert(requestId);
+        QTimer::singleShot(deviceManager()->requestTimeout(), this, [this, requestId] {
+            failCommand(requestId, {CastError::Timeout, QStringLiteral("the receiver did not answer the command")});
+        });
+    }
+    return requestId;
 }
 
 qint64 MediaControlChannel::play() { return sendSessionCommand("PLAY"); }
@@ -54,7 +62,12 @@ void MediaControlChannel::didReceiveMessage(const CastEnvelope &message)
     const QString type = message.type();
     const qint64 requestId = message.requestId();
     if (type == QLatin1String("MEDIA_STATUS")) {
+        m_pendingCommands.remove(requestId);
         handleStatus(message.payload.value(QLatin1String("status")).toArray(), requestId);
+        return;
+    }
+    if (m_pendingCommands.contains(requestId)) {
+        failCommand(requestId, {type == QLatin1String("INVALID_REQUEST") ? CastError::InvalidRequest : CastError::Unknown, type});
         return;
     }
     const bool loadAnswer = requestId != 0 && requestId == m_loadRequestId;
@@ -74,6 +87,20 @@ void MediaControlChannel::connectionDidDrop()
 {
     if (m_loadRequestId != 0)
         failLoad({CastError::NetworkError, QStringLiteral("the connection dropped while loading")});
+    if (!m_pendingCommands.isEmpty()) {
+        // Their answers cannot come any more; one word for all of them.
+        const qint64 any = *m_pendingCommands.cbegin();
+        m_pendingCommands = {any};
+        failCommand(any, {CastError::NetworkError, QStringLiteral("the connection dropped before the answer")});
+    }
+}
+
+void MediaControlChannel::failCommand(qint64 requestId, const CastError &error)
+{
+    if (!m_pendingCommands.remove(requestId))
+        return;
+    if (m_delegate)
+        m_delegate->mediaControlChannelDidFailCommand(this, error);
 }
 
 void MediaControlChannel::failLoad(const CastError &error)

@@ -4,6 +4,7 @@
 #include "platform/cast/CastError.h"
 #include "platform/cast/MediaStatus.h"
 
+#include <QSet>
 #include <QTimer>
 #include <optional>
 
@@ -16,6 +17,8 @@ public:
     virtual void mediaControlChannelDidUpdateMetadata(MediaControlChannel *) {}
     virtual void mediaControlChannelDidCompleteLoad(MediaControlChannel *, qint64 mediaSessionId) { Q_UNUSED(mediaSessionId) }
     virtual void mediaControlChannelDidFailToLoadMedia(MediaControlChannel *, const CastError &) {}
+    // A play, pause, seek or stop the receiver refused, left unanswered or lost with the connection.
+    virtual void mediaControlChannelDidFailCommand(MediaControlChannel *, const CastError &) {}
 };
 
 // The media namespace: loads, plays, pauses, stops and seeks media in the receiver application
@@ -46,9 +49,11 @@ private:
     void handleStatus(const QJsonArray &entries, qint64 requestId);
     bool acceptsSession(qint64 mediaSessionId, qint64 requestId) const;
     void failLoad(const CastError &error);
+    void failCommand(qint64 requestId, const CastError &error);
 
     MediaControlChannelDelegate *m_delegate = nullptr;
     std::optional<MediaStatus> m_status;
     qint64 m_loadRequestId = 0;
     QTimer m_loadTimeout;
+    QSet<qint64> m_pendingCommands; // session commands not answered yet
 };

@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/NetworkAccess.h"
+#include "platform/net/RequestLimits.h"
 #include "platform/social/OAuthRedirectHandler.h"
 #include "platform/social/PkceCode.h"
 
@@ -37,7 +38,7 @@ SocialSession::SocialSession(QObject *parent) : QObject(parent)
 {
     m_timeLimit.setSingleShot(true);
     connect(&m_timeLimit, &QTimer::timeout, this, [this] {
-        fail(QStringLiteral("no answer from the browser within %1 s").arg(m_timeLimitMs / 1000));
+        fail(QStringLiteral("no answer from %1 within %2 ms").arg(m_awaited).arg(m_timeLimit.interval()));
     });
 }
 
@@ -85,6 +86,7 @@ void SocialSession::open(const QStringList &scopes)
         if (!QDesktopServices::openUrl(url))
             fail(QStringLiteral("no web browser could be opened"));
     });
+    m_awaited = QStringLiteral("the browser");
     m_timeLimit.start(m_timeLimitMs);
     qCInfo(lcSocial) << "login: waiting for the browser on" << m_handler->callback();
     m_flow->grant();
@@ -108,6 +110,10 @@ void SocialSession::checkRedirect(const QVariantMap &values)
         fail(QStringLiteral("the redirect carries no authorization code"));
         return;
     }
+    // The viewer is done in the browser; what is left is one request to the provider, which
+    // gets the time of any service answer rather than the viewer's.
+    m_awaited = QStringLiteral("the provider's token answer");
+    m_timeLimit.start(qMin(m_timeLimitMs, RequestLimits::forKind(RequestKind::ServiceAnswer).deadlineMs));
     m_handler->deliver(values);
 }
 
@@ -179,6 +185,7 @@ void SocialSession::getGraph(const QString &path, const QList<QPair<QString, QSt
     url.setQuery(urlQuery);
     QNetworkRequest request(url);
     request.setRawHeader("Authorization", "Bearer " + m_token.toLatin1());
+    request.setTransferTimeout(RequestLimits::forKind(RequestKind::ServiceAnswer).deadlineMs);
     QNetworkReply *reply = NetworkAccess::manager()->get(request);
     connect(reply, &QNetworkReply::finished, this, [reply, path, done] {
         reply->deleteLater();

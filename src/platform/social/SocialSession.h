@@ -80,5 +80,6 @@ private:
     QPointer<QOAuth2AuthorizationCodeFlow> m_flow;
     QPointer<OAuthRedirectHandler> m_handler;
     QTimer m_timeLimit;
+    QString m_awaited; // what the time limit waits for, for the log
     int m_timeLimitMs = kDefaultTimeLimitMs;
 };
