@@ -25,6 +25,7 @@
 #include "support/DemoService.h"
 #include "support/TestEnvironment.h"
 #include "support/RecordingAlertPresenter.h"
+#include "support/RememberedLogin.h"
 
 #include <QDirIterator>
 #include <QLineEdit>
@@ -54,18 +55,6 @@ public:
     View *mainScreenView() override { return view(); }
     VelTopBarController *topBarController() const override { return VelBaseController::topBarController(); }
 };
-
-// The login overlay as registered, remembering the last one made.
-std::weak_ptr<VelViewController> g_lastLogin;
-class RememberedLogin : public VelViewController {
-public:
-    void awakeFromStoryboard() override
-    {
-        VelViewController::awakeFromStoryboard();
-        g_lastLogin = std::static_pointer_cast<VelViewController>(shared_from_this());
-    }
-};
-
 
 QString bodyOf(const QJsonObject &request)
 {
@@ -101,9 +90,9 @@ class TstLoginOverlay : public QObject {
 
     std::shared_ptr<VelViewController> openLoginOverlay()
     {
-        g_lastLogin.reset();
+        RememberedLogin::last().reset();
         bar()->navigateToLoginScreen(bar()->topBarView()->loginButton());
-        return g_lastLogin.lock();
+        return RememberedLogin::last().lock();
     }
 
     int alertIndex(const QString &message) const
@@ -476,9 +465,9 @@ private slots:
         tile.updateContentsWithRecipe();
         QVERIFY(tile.addToFavBtn());
 
-        g_lastLogin.reset();
+        RememberedLogin::last().reset();
         tile.addToFavBtn()->sendActionsForControlEvents(Control::TouchUpInside);
-        auto login = g_lastLogin.lock();
+        auto login = RememberedLogin::last().lock();
         QVERIFY(login);
         QCOMPARE(overlaysShown(), 1);
         QVERIFY(fresh("/addFavorite.php").isEmpty());

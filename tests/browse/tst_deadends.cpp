@@ -28,23 +28,11 @@
 #include "search/VelSearchViewController.h"
 #include "service/VelUserDefaultsKeys.h"
 #include "support/RecordingAlertPresenter.h"
+#include "support/RememberedLogin.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QScopeGuard>
-
-namespace {
-// The login overlay the top bar opens, remembered so that the matrix can type into it.
-std::weak_ptr<VelViewController> g_lastLogin;
-class RememberedLogin : public VelViewController {
-public:
-    void awakeFromStoryboard() override
-    {
-        VelViewController::awakeFromStoryboard();
-        g_lastLogin = std::static_pointer_cast<VelViewController>(shared_from_this());
-    }
-};
-} // namespace
 
 // The dead-end matrix of the root screens: each request the viewer's action sends, failed each
 // way a request fails. Within the request's deadline and a second the overlay is gone and the
@@ -205,7 +193,7 @@ private:
     }
     void submitLogin()
     {
-        const std::shared_ptr<VelViewController> login = g_lastLogin.lock();
+        const std::shared_ptr<VelViewController> login = RememberedLogin::last().lock();
         QVERIFY(login);
         login->userNameTF()->lineEdit()->clear();
         QTest::keyClicks(login->userNameTF()->lineEdit(), "demo");
@@ -456,9 +444,9 @@ private:
             waitForTabletStrip();
             if (action == Action::TabletSocialLogin && !browser)
                 browser = std::make_unique<BrowserAgent>();
-            g_lastLogin.reset();
+            RememberedLogin::last().reset();
             topBar()->navigateToLoginScreen(topBar()->topBarView()->loginButton());
-            QVERIFY(g_lastLogin.lock());
+            QVERIFY(RememberedLogin::last().lock());
             break;
         case Action::TabletLogout:
             waitForTabletStrip();
@@ -512,7 +500,7 @@ private:
             submitLogin();
             break;
         case Action::TabletSocialLogin:
-            g_lastLogin.lock()->facebookButton()->sendActionsForControlEvents(Control::TouchUpInside);
+            RememberedLogin::last().lock()->facebookButton()->sendActionsForControlEvents(Control::TouchUpInside);
             break;
         case Action::TabletShare:
             facebookShareButton()->sendActionsForControlEvents(Control::TouchUpInside);
@@ -538,7 +526,7 @@ private:
             break;
         case Action::TabletSocialLogin:
             QVERIFY(VelTopBarController::isLoginOverlayShown());
-            QVERIFY(g_lastLogin.lock()->facebookButton()->isEnabled());
+            QVERIFY(RememberedLogin::last().lock()->facebookButton()->isEnabled());
             QVERIFY(UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::FBUserName).isEmpty());
             QVERIFY(UserDefaults::standardUserDefaults().stringForKey(VelUserDefaultsKey::SessionID).isEmpty());
             break;
