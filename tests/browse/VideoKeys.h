@@ -66,7 +66,7 @@ inline QString check(const KeyboardWalk &walk, QWidget *window, SFPlaybackContro
                                      ? QString::number(before.toInt() + row.after.toInt())
                                      : row.after;
         walk.key(row.key);
-        QTest::qWaitFor([&] { return observe(row.observed, window, controls) == expected; }, 5000);
+        (void)QTest::qWaitFor([&] { return observe(row.observed, window, controls) == expected; }, 5000);
         const QString now = observe(row.observed, window, controls);
         if (now != expected)
             return QString("%1: %2 is %3, not %4").arg(row.what, row.observed, now, expected);

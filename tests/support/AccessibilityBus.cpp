@@ -78,7 +78,7 @@ AccessibilityBus::Start AccessibilityBus::start()
         m_error = QStringLiteral("cannot connect to the test's D-Bus session");
         return Start::Failed;
     }
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         return bus.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")) || m_launcher.state() != QProcess::Running;
     }, 15000);
     QDBusInterface a11y(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"), bus);

@@ -405,7 +405,7 @@ void TableView::scrollToRowAtIndexPath(const IndexPath &ip, ScrollPosition posit
     const qreal start = vertical ? r.top() : r.left();
     const qreal len = vertical ? r.height() : r.width();
     const qreal view = viewportLength();
-    qreal target;
+    qreal target = start;
     switch (position) {
     case ScrollPosition::Top: target = start; break;
     case ScrollPosition::Middle: target = start + len / 2 - view / 2; break;
