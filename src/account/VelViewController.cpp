@@ -10,6 +10,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OverlayPresenter.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -57,6 +58,8 @@ void VelViewController::viewDidLoad()
 
     m_skipButton = makeButton(QStringLiteral("Skip"), QRectF(320, 18, 80, 32), QColor(0, 0, 0, 0));
     m_skipButton->addTarget(Control::TouchUpInside, [this](Control *s) { skipTheLoginProcess(s); });
+    // Escape with nothing focused yet (the offer at start) reaches the window, not the backdrop.
+    KeyboardNavigator::setEscapeControl(m_skipButton);
 
     m_userNameTF = makeField(QStringLiteral("Username"), 70);
     m_passwordTF = makeField(QStringLiteral("Password"), 122);

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageNamed.h"
+#include "platform/ui/KeyboardNavigator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -67,6 +68,8 @@ void VeliPhoneLoginViewController::buildTopBar(View *root)
     m_backButton->setImage(ImageNamed::image(QStringLiteral("arrowLeft")));
     m_backButton->setAccessibleName(QStringLiteral("Back"));
     m_backButton->addTarget(Control::TouchUpInside, [this](Control *s) { back(s); });
+    // Escape with nothing focused yet (the offer at start) reaches the window, not the form.
+    KeyboardNavigator::setEscapeControl(m_backButton);
     m_topBarView->addSubview(m_backButton);
     root->addSubview(m_topBarView);
 }

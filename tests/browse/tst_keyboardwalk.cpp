@@ -108,6 +108,19 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(topBar(), (QStringList{"HOME", "SEARCH", "FAVORITES", "LOGIN"}), 5000);
     }
 
+    // As at start: the offer is up and nothing has the focus yet.
+    void escapeLeavesTheOfferWithNothingFocused()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->findChildren<QLineEdit *>().isEmpty(), 5000); // the last offer has gone
+        f.window->setFocus();
+        QVERIFY(walk.tabTo("LOGIN"));
+        walk.key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(walk.chain().value(0), QStringLiteral("Skip"), 5000);
+        f.window->setFocus();
+        walk.key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(topBar(), (QStringList{"HOME", "SEARCH", "FAVORITES", "LOGIN"}), 5000);
+    }
+
     void theSearchScreenOpensAndClosesWithKeys()
     {
         f.window->setFocus();
