@@ -25,11 +25,12 @@ VelTopBarView *VelTopBarController::topBarView()
     return static_cast<VelTopBarView *>(view());
 }
 
+// Read when the bar loads. Showing a loaded bar again would bring the login overlay's own bar
+// out while the overlay slides away, where a click on its LOGIN presented a new overlay into the
+// leaving one.
 void VelTopBarController::setIsTopBarControllerHidden(bool hidden)
 {
     m_hidden = hidden;
-    if (isViewLoaded())
-        view()->setHidden(hidden);
 }
 
 void VelTopBarController::loadView()

@@ -111,7 +111,7 @@ private slots:
     // As at start: the offer is up and nothing has the focus yet.
     void escapeLeavesTheOfferWithNothingFocused()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(f.window->findChildren<QLineEdit *>().isEmpty(), 5000); // the last offer has gone
+        // Right after the last offer was left, while it still slides away.
         f.window->setFocus();
         QVERIFY(walk.tabTo("LOGIN"));
         walk.key(Qt::Key_Return);
