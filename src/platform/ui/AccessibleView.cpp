@@ -198,8 +198,6 @@ void AccessibleView::doAction(const QString &actionName)
 }
 
 namespace {
-constexpr qreal kReadingLine = 8; // points of height that still count as one line
-
 // Where a child sits for reading, in its superview's points: a table's section header at the
 // start of its section (it floats over the rows while they scroll under it).
 QRectF readingRect(const QWidget *child)
@@ -239,7 +237,7 @@ QList<QAccessibleInterface *> AccessibleView::readChildren() const
     ReadingOrder::sort(out, [](QAccessibleInterface *c) {
         auto *w = qobject_cast<QWidget *>(c->object());
         return w ? readingRect(w) : QRectF();
-    }, kReadingLine);
+    });
     return out;
 }
 

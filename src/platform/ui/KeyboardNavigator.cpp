@@ -25,7 +25,6 @@ const char *const kGeneralShortcuts = "Tab, Shift+Tab: next or previous control\
                                       "Arrow keys: move within a list or a tab strip\n"
                                       "Return, Space: press\n"
                                       "Escape: close or go back";
-constexpr int kReadingLine = 8;       // points of height that still count as one line
 constexpr qreal kArrowStep = 0.8;     // of the visible extent, when an arrow scrolls
 constexpr qreal kCrossWeight = 2;     // how much straying sideways costs against going ahead
 
@@ -324,7 +323,7 @@ QList<TabEntry> tabEntries(QWidget *window, const QList<QWidget *> &stops,
             groups << group;
         entries.append({group, group ? entryOf(group) : stop, r});
     }
-    ReadingOrder::sort(entries, [](const TabEntry &e) { return QRectF(e.rect); }, kReadingLine);
+    ReadingOrder::sort(entries, [](const TabEntry &e) { return QRectF(e.rect); });
     return entries;
 }
 } // namespace
